@@ -1,0 +1,1 @@
+-- Helpers shared by every script of the global state.

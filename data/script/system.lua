@@ -1,0 +1,1 @@
+-- The game-wide script hooks of the global state.

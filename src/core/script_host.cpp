@@ -1,0 +1,209 @@
+#include "core/script_host.h"
+
+#include <stdexcept>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lualib.h>
+}
+
+#include "kit/kit.h"
+#include "script/script_modules.h"
+
+namespace {
+
+constexpr size_t kHostErrorLimit = 999;
+
+lua_State* g_state = nullptr;
+
+std::string& LastError() {
+    static std::string text;
+    return text;
+}
+
+const char* StatusPrefix(int status) {
+    switch (status) {
+        case LUA_ERRRUN: return "SCRIPT RUNTIME ERROR: ";
+        case LUA_ERRSYNTAX: return "SCRIPT SYNTAX ERROR: ";
+        case LUA_ERRMEM: return "SCRIPT MEMORY ERROR: ";
+        default: return "SCRIPT UNKNOWN ERROR: ";
+    }
+}
+
+const char* KindText(int status) {
+    switch (status) {
+        case LUA_ERRRUN: return "SCRIPT RUNTIME ERROR";
+        case LUA_ERRSYNTAX: return "SCRIPT SYNTAX ERROR";
+        case LUA_ERRMEM: return "SCRIPT MEMORY ERROR";
+        case LUA_ERRFILE: return "SCRIPT FILE ERROR";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void OpenScriptState() {
+    if (g_state) return;
+    lua_State* L = luaL_newstate();
+    if (!L) throw std::runtime_error("cannot create the Lua state");
+    luaL_openlibs(L);
+    OpenCommonScriptModule(L);
+    OpenEnemyScriptModule(L);
+    g_state = L;
+}
+
+void CloseScriptState() {
+    if (!g_state) return;
+    lua_close(g_state);
+    g_state = nullptr;
+}
+
+lua_State* GetScriptState() { return g_state; }
+
+const std::string& GetLastScriptError() { return LastError(); }
+
+void SetScriptErrorText(lua_State* L, int status) {
+    LastError().clear();
+    if (status == 0 || status == LUA_YIELD) return;
+    LastError() = StatusPrefix(status);
+    if (lua_type(L, -1) == LUA_TSTRING) LastError() += lua_tostring(L, -1);
+}
+
+bool RunScriptFile(const std::string& path, lua_State* L) {
+    const int64_t size = kit::FileSize(path);
+    kit::FileHandle file = size < 0 ? 0 : kit::FileOpen(path);
+    if (file == 0) {
+        LastError() = "SCRIPT FILE ERROR: cannot open " + path;
+        return false;
+    }
+    if (size == 0) {
+        kit::FileClose(file);
+        return false;
+    }
+    std::vector<char> buffer(static_cast<size_t>(size));
+    const size_t got = kit::FileRead(buffer.data(), buffer.size(), file);
+    kit::FileClose(file);
+    if (got != buffer.size()) {
+        LastError() = "SCRIPT FILE ERROR: cannot read " + path;
+        return false;
+    }
+    LuaStackGuard guard(L);
+    int status = luaL_loadbuffer(L, buffer.data(), buffer.size(), path.c_str());
+    SetScriptErrorText(L, status);
+    if (status != 0) return false;
+    status = lua_pcall(L, 0, 0, 0);
+    SetScriptErrorText(L, status);
+    return status == 0;
+}
+
+// ------------------------------------------------------------- values --
+
+ScriptValue& ScriptValueList::Next() {
+    if (count_ >= kCapacity) throw std::length_error("more than 20 script values in one call");
+    ScriptValue& v = values_[count_++];
+    v = ScriptValue{};
+    return v;
+}
+
+void ScriptValueList::AddNumber(double value) {
+    ScriptValue& v = Next();
+    v.tag = ScriptValue::kNumber;
+    v.number = value;
+}
+
+void ScriptValueList::AddString(const std::string& value) {
+    ScriptValue& v = Next();
+    v.tag = ScriptValue::kString;
+    v.string = value;
+}
+
+void ScriptValueList::AddBoolean(bool value) {
+    ScriptValue& v = Next();
+    v.tag = ScriptValue::kBoolean;
+    v.boolean = value;
+}
+
+void ScriptValueList::AddNil() { Next(); }
+
+double ScriptValueList::GetNumber(int index) const {
+    if (index < 0 || index >= count_ || values_[index].tag != ScriptValue::kNumber) return 0;
+    return values_[index].number;
+}
+
+const std::string* ScriptValueList::GetString(int index) const {
+    if (index < 0 || index >= count_ || values_[index].tag != ScriptValue::kString) return nullptr;
+    return &values_[index].string;
+}
+
+int ScriptValueList::PushAll(lua_State* L) const {
+    for (int i = 0; i < count_; ++i) {
+        const ScriptValue& v = values_[i];
+        switch (v.tag) {
+            case ScriptValue::kBoolean: lua_pushboolean(L, v.boolean); break;
+            case ScriptValue::kNumber: lua_pushnumber(L, v.number); break;
+            case ScriptValue::kString: lua_pushlstring(L, v.string.data(), v.string.size()); break;
+            default: lua_pushnil(L); break;
+        }
+    }
+    return count_;
+}
+
+void ScriptValueList::ReadResults(lua_State* L, int n) {
+    Clear();
+    for (int i = -n; i < 0; ++i) {
+        switch (lua_type(L, i)) {
+            case LUA_TBOOLEAN: AddBoolean(lua_toboolean(L, i) != 0); break;
+            case LUA_TNUMBER: AddNumber(lua_tonumber(L, i)); break;
+            case LUA_TSTRING: {
+                size_t len = 0;
+                const char* s = lua_tolstring(L, i, &len);
+                AddString(std::string(s, len));
+                break;
+            }
+            default: AddNil(); break;
+        }
+    }
+}
+
+// --------------------------------------------------------------- host --
+
+ScriptHost::ScriptHost(lua_State* L) : L_(L) {
+    LuaStackGuard guard(L_);
+    lua_getglobal(L_, "debug");
+    if (!lua_isnil(L_, -1)) {
+        lua_getfield(L_, -1, "traceback");
+        if (lua_iscfunction(L_, -1)) handler_ = lua_tocfunction(L_, -1);
+    }
+}
+
+void ScriptHost::SetError(std::string text) {
+    if (text.size() > kHostErrorLimit) text.resize(kHostErrorLimit);
+    error_ = std::move(text);
+}
+
+bool ScriptHost::CallFunction(const char* name, ScriptValueList* results, int n, const ScriptValueList* args) {
+    LuaStackGuard guard(L_);
+    if (results) results->Clear();
+    if (n < 0 || n > ScriptValueList::kCapacity) throw std::length_error("more than 20 script results asked");
+    const std::string where = std::string("calling function<") + name + ">";
+    int handlerIndex = 0;
+    if (handler_) {
+        lua_pushcfunction(L_, handler_);
+        handlerIndex = lua_gettop(L_);
+    }
+    lua_getglobal(L_, name);
+    if (!lua_isfunction(L_, -1)) {
+        SetError(where + " : the function not found.");
+        return false;
+    }
+    const int argc = args ? args->PushAll(L_) : 0;
+    const int status = lua_pcall(L_, argc, n, handlerIndex);
+    if (status != 0) {
+        const char* message = lua_tostring(L_, -1);
+        SetError(where + " : " + KindText(status) + " : " + (message ? message : ""));
+        return false;
+    }
+    if (results) results->ReadResults(L_, n);
+    return true;
+}

@@ -1,0 +1,4 @@
+// The game-balance tables loaded from data/setting/*.tsv.
+#pragma once
+
+void LoadAllSettingTables();

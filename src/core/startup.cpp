@@ -1,0 +1,91 @@
+#include "core/startup.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/archive_setup.h"
+#include "core/input.h"
+#include "core/script_host.h"
+#include "core/setting_tables.h"
+#include "core/sound.h"
+#include "core/trig.h"
+#include "display/graphic_definitions.h"
+#include "kit/kit.h"
+#include "scenes/first_scene.h"
+#include "script/enemy_definitions.h"
+
+StartupSteps DefaultStartupSteps() {
+    StartupSteps s;
+    s.initInput = InitInput;
+    s.loadGraphicDefinitions = [] { LoadGraphicDefinitions(); };
+    s.initSound = InitSound;
+    s.loadSettingTables = LoadAllSettingTables;
+    s.openScriptState = OpenScriptState;
+    s.runStartupScript = [](const std::string& path) { return RunScriptFile(path, GetScriptState()); };
+    s.closeScriptState = CloseScriptState;
+    s.loadEnemyDefinitions = LoadEnemyDefinitions;
+    s.makeFirstScene = MakeFirstScene;
+    s.runScenes = RunScenes;
+    return s;
+}
+
+bool AskWindowMode() {
+    if (const char* answer = std::getenv("ORVENNA_SCREEN")) {
+        if (std::strcmp(answer, "window") == 0) return true;
+        if (std::strcmp(answer, "fullscreen") == 0) return false;
+        kit::Log(std::string("ORVENNA_SCREEN must be \"window\" or \"fullscreen\", not \"") + answer + "\"");
+    }
+    return kit::AskYesNo(kScreenQuestion, kScreenCaption) != kit::BoxAnswer::Yes;
+}
+
+namespace {
+
+// The loading batches, each only while the window is open.
+bool LoadData(const StartupSteps& steps) {
+    if (kit::ProcessMessages() != 0) return false;
+    steps.initInput();
+    steps.loadGraphicDefinitions();
+    if (kit::ProcessMessages() != 0) return false;
+    steps.initSound();
+    if (kit::ProcessMessages() != 0) return false;
+    steps.loadSettingTables();
+    return kit::ProcessMessages() == 0;
+}
+
+bool RunStartupScripts(const StartupSteps& steps) {
+    steps.openScriptState();
+    if (!steps.runStartupScript("data/script/common.lua") || !steps.runStartupScript("data/script/system.lua")) {
+        kit::ShowMessage(GetLastScriptError(), kScriptFailureCaption);
+        steps.closeScriptState();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunProgram(const StartupSteps& steps) {
+    if (AskWindowMode()) kit::SetWindowMode(true);
+    kit::SetScreenMode(kit::kScreenWidth, kit::kScreenHeight, 32, 60);
+    kit::SetWindowTitle(kWindowTitle);
+    kit::SetAlwaysRun(true);
+    kit::SetDrawModeBilinear(true);
+    if (kit::Init() == -1) return -1;
+    SetUpArchives("dat", ArchiveKeyString());
+    InitTrigTables();
+
+    if (LoadData(steps)) {
+        kit::SetDrawScreen(kit::kDrawScreenBack);
+        if (RunStartupScripts(steps)) {
+            if (kit::ProcessMessages() != 0) {
+                steps.closeScriptState();
+            } else {
+                steps.loadEnemyDefinitions();
+                steps.runScenes(steps.makeFirstScene());
+                steps.closeScriptState();
+            }
+        }
+    }
+    kit::End();
+    return 0;
+}

@@ -1,0 +1,36 @@
+// The program's start-up sequence and shutdown.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "scenes/base_scene.h"
+
+// The steps start-up calls, replaceable for tests.
+struct StartupSteps {
+    std::function<void()> initInput;
+    std::function<void()> loadGraphicDefinitions;
+    std::function<void()> initSound;
+    std::function<void()> loadSettingTables;
+    std::function<void()> openScriptState;
+    std::function<bool(const std::string& path)> runStartupScript;
+    std::function<void()> closeScriptState;
+    std::function<void()> loadEnemyDefinitions;
+    std::function<Scene::BaseScene*()> makeFirstScene;
+    std::function<void(Scene::BaseScene*)> runScenes;
+};
+
+StartupSteps DefaultStartupSteps();
+
+inline constexpr char kScreenQuestion[] = "フルスクリーンモードで起動しますか？";
+inline constexpr char kScreenCaption[] = "スクリーン設定";
+inline constexpr char kScriptFailureCaption[] = "スクリプトエンジンの初期化に失敗しました。";
+inline constexpr char kWindowTitle[] = "Orvenna";
+
+// true for window mode: ORVENNA_SCREEN ("window" or "fullscreen") answers in
+// advance; otherwise the player is asked, and no answer means window mode.
+bool AskWindowMode();
+
+// Runs the program from the start-up question to shutdown: 0 after a normal
+// end, -1 when the kit cannot start.
+int RunProgram(const StartupSteps& steps = DefaultStartupSteps());

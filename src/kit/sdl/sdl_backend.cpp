@@ -1,0 +1,119 @@
+#include "kit/sdl/sdl_backend.h"
+
+#include <cstdio>
+
+#include "kit/sdl/sdl_audio.h"
+#include "kit/sdl/sdl_input.h"
+#include "kit/sdl/sdl_video.h"
+
+namespace kit {
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<sdl::SdlBackend>(); }
+
+namespace sdl {
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() { End(); }
+
+int SdlBackend::Init(const ScreenConfig& config) {
+    config_ = config;
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "orvenna: cannot start the video system: %s\n", SDL_GetError());
+        return -1;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!config.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) {
+        std::fprintf(stderr, "orvenna: cannot open a window: %s\n", SDL_GetError());
+        End();
+        return -1;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        std::fprintf(stderr, "orvenna: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        End();
+        return -1;
+    }
+    SDL_GL_SetSwapInterval(0);  // frames are paced by sleeping
+
+    std::string error;
+    video_ = std::make_unique<Video>(window_, config_);
+    if (!video_->Init(error)) {
+        std::fprintf(stderr, "orvenna: %s\n", error.c_str());
+        End();
+        return -1;
+    }
+    input_ = std::make_unique<Input>();
+    audio_ = std::make_unique<Audio>();
+    return 0;
+}
+
+void SdlBackend::End() {
+    audio_.reset();
+    input_.reset();
+    video_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+bool SdlBackend::PumpMessages() {
+    bool closed = false;
+    if (input_) input_->BeginPump();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) closed = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        if (input_) input_->HandleEvent(e);
+    }
+    return closed;
+}
+
+uint32_t SdlBackend::NowMs() { return SDL_GetTicks(); }
+
+uint64_t SdlBackend::NowUs() {
+    return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency();
+}
+
+void SdlBackend::SleepMs(uint32_t ms) { SDL_Delay(ms); }
+
+BoxAnswer SdlBackend::AskYesNo(const std::string& text, const std::string& caption) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
+    };
+    // SDL has no question icon; the information icon is the nearest.
+    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, window_, caption.c_str(), text.c_str(),
+                                     SDL_arraysize(buttons), buttons, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return BoxAnswer::None;
+    return pressed == 1 ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+void SdlBackend::ShowMessage(const std::string& text, const std::string& caption) {
+    // Also on the terminal: the box may not be seen, the terminal line stays.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    const SDL_MessageBoxButtonData button = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                                                 SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                             0, "OK"};
+    const SDL_MessageBoxData data = {0, window_, caption.c_str(), text.c_str(), 1, &button, nullptr};
+    int pressed = -1;
+    SDL_ShowMessageBox(&data, &pressed);
+}
+
+}  // namespace sdl
+}  // namespace kit

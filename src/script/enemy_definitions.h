@@ -1,0 +1,4 @@
+// Enemy types loaded from data/enemy/*.lua.
+#pragma once
+
+void LoadEnemyDefinitions();

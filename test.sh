@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Orvenna with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test: the headless ones and, under Xvfb, those with a real window.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh test
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DORVENNA_SANITIZE=ON > /dev/null
+cmake --build build/test --parallel "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456
+export SDL_AUDIODRIVER=dummy
+cd build/test
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -16,9 +16,15 @@ constexpr int kMaxSkippedInRow = 3;
 constexpr double kFrameMs = 16.6666666;
 int g_screenshotCounter = 0;
 
+// Screenshots go to the real folder, whatever the archives hold.
+bool Exists(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0;
+}
+
 }  // namespace
 
-int ScreenshotCounter() { return g_screenshotCounter; }
+void ResetScreenshotCounter() { g_screenshotCounter = 0; }
 
 Module_Graphics::Module_Graphics()
     : lastFrameTime_(kit::NowMs()),
@@ -104,9 +110,9 @@ void Module_Graphics::TakeScreenshot() {
     do {
         ++g_screenshotCounter;
         std::snprintf(name, sizeof name, "snapshot/zk%04d.png", g_screenshotCounter);
-    } while (kit::FileSize(name) != -1 && g_screenshotCounter < 10000);
+    } while (Exists(name) && g_screenshotCounter < 10000);
     // Never overwrite: when every number is taken, nothing is saved.
-    if (kit::FileSize(name) != -1) {
+    if (Exists(name)) {
         kit::Log(std::string("screenshot not saved: ") + name + " exists");
         return;
     }

@@ -52,5 +52,5 @@ private:
 // The one root while scenes run; null before and after.
 extern Module_Graphics* g_graphics;
 
-// The screenshot counter's next name to try, for tests: 0 at program start.
-int ScreenshotCounter();
+// Screenshot numbers start again from 1 (a new run, for tests).
+void ResetScreenshotCounter();

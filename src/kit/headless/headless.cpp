@@ -89,7 +89,7 @@ int HeadlessBackend::SaveScreenBmp(const Rect& area, const std::string& path) {
 
 void HeadlessBackend::SleepMs(uint32_t ms) {
     Log("Sleep", {double(ms)});
-    nowMs += ms;
+    if (sleepAdvancesClock) nowMs += ms;
 }
 
 BoxAnswer HeadlessBackend::AskYesNo(const std::string& text, const std::string& caption) {

@@ -35,6 +35,7 @@ public:
     // --- test controls
     bool failInit = false;
     uint32_t nowMs = 0;                  // the clock; SleepMs advances it
+    bool sleepAdvancesClock = true;
     int closeAfterPumps = -1;            // the window closes at this pump (1 = the first); -1 never
     std::deque<BoxAnswer> answers;       // answers for AskYesNo; None once empty
     std::vector<Box> boxes;              // every box shown

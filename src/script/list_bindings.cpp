@@ -17,6 +17,24 @@ bool CheckCount(lua_State* L, int countIndex, tolua_Error* err) {
     return false;
 }
 
+// Elements 1..n of the table at tableIndex must be strings or numbers. (The
+// runtime's own string-array check lets nil elements through.)
+bool CheckTexts(lua_State* L, int tableIndex, int n, tolua_Error* err) {
+    for (int i = 1; i <= n; ++i) {
+        lua_pushinteger(L, i);
+        lua_gettable(L, tableIndex);
+        const bool text = lua_isstring(L, -1) != 0;
+        lua_pop(L, 1);
+        if (!text) {
+            err->index = tableIndex;
+            err->array = 1;
+            err->type = "string";
+            return false;
+        }
+    }
+    return true;
+}
+
 // Elements 1..n of the table at tableIndex as numbers, in memory that Lua
 // owns (a userdata left on the stack).
 const double* CopyNumbers(lua_State* L, int tableIndex, int n) {
@@ -90,7 +108,7 @@ int BindPushTalkCommand(lua_State* L, TalkCommandOperation operation) {
     tolua_Error err;
     if (!tolua_isstring(L, 1, 0, &err) || !tolua_isnumber(L, 2, 0, &err) || !tolua_istable(L, 3, 0, &err) ||
         !tolua_isnoobj(L, 4, &err) || !CheckCount(L, 2, &err) ||
-        !tolua_isstringarray(L, 3, static_cast<int>(tolua_tonumber(L, 2, 0)), 0, &err)) {
+        !CheckTexts(L, 3, static_cast<int>(tolua_tonumber(L, 2, 0)), &err)) {
         tolua_error(L, kError, &err);
         return 0;
     }

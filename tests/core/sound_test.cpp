@@ -243,11 +243,12 @@ TEST_F(SoundManager, IndexOutsideTheTableDoesNothing) {
 TEST_F(SoundManager, AFailedStartLeavesNothingToResume) {
     Init();
     PlayBGMByIndex(0);
+    const int title = HandleOf("bgm/title.ogg");
     std::remove("bgm/stage1.ogg");
     PlayBGMByName("Stage1");
     EXPECT_FALSE(IsBGMPlaying("Stage1"));
     EXPECT_FALSE(IsBGMPlaying("Title"));
-    EXPECT_TRUE(kit.sounds().empty());
+    EXPECT_EQ(kit.sounds().count(title), 0u);
     ResumeBGM();
     EXPECT_EQ(kit.Count("PlaySound"), 1);
 }

@@ -1,4 +1,124 @@
-// Filled by the table reader; until then no table is loaded.
 #include "core/setting_tables.h"
 
-void LoadAllSettingTables() {}
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/data_error.h"
+#include "core/file_reader.h"
+#include "core/line_reader.h"
+#include "kit/kit.h"
+
+namespace {
+
+constexpr int kLineBufferSize = 256;  // so a line holds at most 255 bytes
+
+const SettingTable& FindTable(const std::string& table) {
+    const SettingTables& tables = GetSettingTables();
+    auto it = tables.find(table);
+    if (it == tables.end()) {
+        throw DataError(kSettingDirectory + table + ".tsv", 0, "setting table \"" + table + "\" was not loaded");
+    }
+    return it->second;
+}
+
+const SettingRow& FindRow(const std::string& table, const std::string& row) {
+    const SettingTable& t = FindTable(table);
+    auto it = t.rows.find(row);
+    if (it == t.rows.end()) throw DataError(t.file, 0, "no row \"" + row + "\" in setting table \"" + table + "\"");
+    return it->second;
+}
+
+// Where a cell stands, for error messages.
+std::string CellName(const std::string& table, const std::string& row, int column) {
+    return "column " + std::to_string(column) + " of row \"" + row + "\" in setting table \"" + table + "\"";
+}
+
+template <typename T, typename Read>
+const T& Cached(std::optional<T>& cache, Read read, const std::string& table, const std::string& row, int column) {
+    if (!cache) {
+        try {
+            cache = read(table, row, column);
+        } catch (const DataError& e) {
+            FatalDataError(e);
+        }
+    }
+    return *cache;
+}
+
+}  // namespace
+
+SettingTables& GetSettingTables() {
+    static SettingTables tables;
+    return tables;
+}
+
+void LoadAllSettingTables() {
+    GetSettingTables().clear();
+    LoadSettingTableFiles(std::string(kSettingDirectory) + "*.tsv", kSettingDirectory);
+}
+
+bool LoadSettingTableFiles(const std::string& pattern, const std::string& directory) {
+    kit::FindData found;
+    const int find = kit::FindFirst(pattern, &found);
+    if (find == -1) return false;
+    do {
+        LoadSettingTable(directory, found.name);
+    } while (kit::FindNext(find, &found) == 0);
+    kit::FindClose(find);
+    return true;
+}
+
+void LoadSettingTable(const std::string& directory, const std::string& fileName) {
+    FileReader reader(directory + fileName);
+    if (!reader.IsOpen()) return;
+    SettingTable table;
+    table.file = reader.Path();
+    char line[kLineBufferSize];
+    while (!reader.IsEOF()) {
+        if (reader.ReadLine(line, sizeof line) < 0) break;
+        if (line[0] == '/') continue;
+        Kel::TSVLineReader tokens(line);
+        std::vector<std::string> cells = Kel::ReadRow(tokens);
+        if (cells.size() < 2) continue;
+        SettingRow& row = table.rows[cells.front()];
+        row.columns.assign(std::make_move_iterator(cells.begin() + 1), std::make_move_iterator(cells.end()));
+        row.line = reader.LineNumber();
+    }
+    const size_t cut = fileName.size() >= 4 ? fileName.size() - 4 : 0;
+    GetSettingTables()[fileName.substr(0, cut)] = std::move(table);
+}
+
+const std::string& GetSettingText(const std::string& table, const std::string& row, int column) {
+    const SettingRow& r = FindRow(table, row);
+    if (column < 0 || static_cast<size_t>(column) >= r.columns.size()) {
+        throw DataError(FindTable(table).file, r.line, "no " + CellName(table, row, column));
+    }
+    return r.columns[static_cast<size_t>(column)];
+}
+
+double GetSettingNumber(const std::string& table, const std::string& row, int column) {
+    const std::string& text = GetSettingText(table, row, column);
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+        throw DataError(FindTable(table).file, FindRow(table, row).line,
+                        CellName(table, row, column) + " is \"" + text + "\", not a decimal number");
+    }
+    return value;
+}
+
+int GetSettingInteger(const std::string& table, const std::string& row, int column) {
+    const double value = std::trunc(GetSettingNumber(table, row, column));
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw DataError(FindTable(table).file, FindRow(table, row).line,
+                        CellName(table, row, column) + " is too large for a whole number");
+    }
+    return static_cast<int>(value);
+}
+
+const std::string& CachedSetting::Text() const { return Cached(text_, GetSettingText, table_, row_, column_); }
+
+double CachedSetting::Number() const { return Cached(number_, GetSettingNumber, table_, row_, column_); }
+int CachedSetting::Integer() const { return Cached(integer_, GetSettingInteger, table_, row_, column_); }

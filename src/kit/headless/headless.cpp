@@ -335,6 +335,9 @@ int HeadlessBackend::DeleteSound(int handle) {
     return sounds_.erase(handle) ? 0 : -1;
 }
 
-void HeadlessBackend::DeleteAllSounds() { sounds_.clear(); }
+void HeadlessBackend::DeleteAllSounds() {
+    Log("DeleteAllSounds");
+    sounds_.clear();
+}
 
 }  // namespace kit::headless

@@ -1,0 +1,29 @@
+#include "core/data_error.h"
+
+#include <cstdlib>
+
+#include "kit/kit.h"
+
+namespace {
+
+std::string Describe(const std::string& file, int line, const std::string& message) {
+    std::string text = file;
+    if (line > 0) text += ":" + std::to_string(line);
+    return text + ": " + message;
+}
+
+}  // namespace
+
+DataError::DataError(const std::string& file, int line, const std::string& message)
+    : std::runtime_error(Describe(file, line, message)), file_(file), line_(line), message_(message) {}
+
+void FatalDataError(const DataError& error) {
+    // The play back end echoes its message boxes on standard error.
+    if (kit::IsInitialised()) {
+        kit::ShowMessage(error.what(), kDataErrorCaption);
+    } else {
+        kit::Log(std::string("orvenna: ") + error.what());
+    }
+    kit::End();
+    std::exit(1);
+}

@@ -1,0 +1,37 @@
+#include "core/line_reader.h"
+
+namespace Kel {
+
+const std::string& ListReader::NextToken() {
+    token_.clear();
+    while (position_ < line_.size()) {
+        const auto c = static_cast<unsigned char>(line_[position_++]);
+        const CharClass kind = ClassifyChar(c);
+        if (kind == kEndToken) break;
+        if (kind == kAppend) token_.push_back(static_cast<char>(c));
+    }
+    if (!token_.empty()) ++tokenIndex_;
+    return token_;
+}
+
+ListReader::CharClass TSVLineReader::ClassifyChar(unsigned char c) const {
+    if (c == '\t') return kEndToken;
+    return c == ' ' ? kSkip : kAppend;
+}
+
+ListReader::CharClass CSVLineReader::ClassifyChar(unsigned char c) const {
+    if (c == ',') return kEndToken;
+    return c == ' ' || c == '\t' ? kSkip : kAppend;
+}
+
+std::vector<std::string> ReadRow(ListReader& reader) {
+    std::vector<std::string> cells;
+    while (!reader.IsAtEnd()) {
+        const std::string& token = reader.NextToken();
+        if (token.empty()) break;
+        cells.push_back(token);
+    }
+    return cells;
+}
+
+}  // namespace Kel

@@ -1,0 +1,69 @@
+// Tokenizers for one line of a TSV, CSV or similar data file.
+//
+// A token runs up to the next separator; the separator itself is consumed.
+// Characters a reader skips (blanks, and tabs in CSV) are dropped wherever
+// they stand, so a TSV cell "Trebuchet MS" reads as "TrebuchetMS": data
+// authors must write cells without blanks. There is no quoting or escaping.
+// Two adjacent separators, a separator at the start of the line, a trailing
+// separator followed by nothing, a cell of blanks only and a call on a used-up
+// line all give an empty token, and every reader of rows treats the first
+// empty token as the end of the row (see ReadRow).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kel {
+
+class ListReader {
+public:
+    enum CharClass : int {
+        kAppend = 0,    // part of the token
+        kEndToken = 1,  // the token ends here; the character is consumed
+        kSkip = 2,      // dropped
+    };
+
+    explicit ListReader(std::string_view line) : line_(line) {}
+
+    // The next token; the reference stays valid until the next call.
+    virtual const std::string& NextToken();
+    bool IsAtEnd() const { return position_ >= line_.size(); }
+    // -1 before the first non-empty token; empty tokens do not count.
+    int GetTokenIndex() const { return tokenIndex_; }
+
+protected:
+    // Readers are local objects, never deleted through this base.
+    ~ListReader() = default;
+    virtual CharClass ClassifyChar(unsigned char c) const = 0;
+
+private:
+    std::string line_;
+    std::string token_;
+    int tokenIndex_ = -1;
+    size_t position_ = 0;
+};
+
+// Tab ends a token; blanks are dropped.
+class TSVLineReader final : public ListReader {
+public:
+    using ListReader::ListReader;
+
+protected:
+    CharClass ClassifyChar(unsigned char c) const override;
+};
+
+// Comma ends a token; blanks and tabs are dropped.
+class CSVLineReader final : public ListReader {
+public:
+    using ListReader::ListReader;
+
+protected:
+    CharClass ClassifyChar(unsigned char c) const override;
+};
+
+// The cells of one row: tokens up to the end of the line or the first empty
+// token, whichever comes first.
+std::vector<std::string> ReadRow(ListReader& reader);
+
+}  // namespace Kel

@@ -1,0 +1,154 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/data_error.h"
+#include "core/setting_tables.h"
+#include "kit/headless/headless.h"
+#include "support/test_dirs.h"
+
+using ::testing::HasSubstr;
+using Columns = std::vector<std::string>;
+
+namespace {
+
+Columns Row(const std::string& table, const std::string& key) {
+    const SettingTables& tables = GetSettingTables();
+    auto t = tables.find(table);
+    if (t == tables.end()) return {"<no table>"};
+    auto r = t->second.rows.find(key);
+    return r == t->second.rows.end() ? Columns{"<no row>"} : r->second.columns;
+}
+
+// The message of the DataError a lookup throws, or "" when it throws none.
+template <typename F>
+std::string ErrorOf(F lookup) {
+    try {
+        lookup();
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+class SettingTablesTest : public ::testing::Test {
+protected:
+    void TearDown() override { GetSettingTables().clear(); }
+    ScopedTempDir dir_;
+};
+
+TEST_F(SettingTablesTest, RowsCommentsAndReplacement) {
+    const std::string longLine = "Long\t" + std::string(250, 'x') + "Tail\t7";  // cut after 255 bytes
+    dir_.Write("data/setting/T.tsv",
+               "/Comment\t1\r\n"
+               " /NotComment\t2\r\n"
+               "Key\t1\t\t3\r\n"
+               "\tLeadingTab\t4\n"
+               "Alone\n"
+               "Twice\t1\n"
+               "Twice\t2\t3\n"
+               "Trebuchet MS\tx y\n" +
+                   longLine + "\n");
+    LoadAllSettingTables();
+    EXPECT_EQ(Row("T", "/Comment"), Columns{"<no row>"});
+    EXPECT_EQ(Row("T", "/NotComment"), Columns{"2"});
+    EXPECT_EQ(Row("T", "Key"), Columns{"1"});
+    EXPECT_EQ(Row("T", "LeadingTab"), Columns{"<no row>"});
+    EXPECT_EQ(Row("T", "Alone"), Columns{"<no row>"});
+    EXPECT_EQ(Row("T", "Twice"), (Columns{"2", "3"}));
+    EXPECT_EQ(Row("T", "TrebuchetMS"), Columns{"xy"});
+    EXPECT_EQ(Row("T", "Long"), Columns{std::string(250, 'x')});
+    EXPECT_EQ(Row("T", "Tail"), Columns{"7"});
+    EXPECT_EQ(GetSettingTables().at("T").rows.size(), 6u);
+}
+
+TEST_F(SettingTablesTest, ALoadReplacesTheWholeTable) {
+    dir_.Write("a/Score.tsv", "GetItem\t100\nGraze\t10\n");
+    dir_.Write("b/Score.tsv", "GetItem\t5\n");
+    LoadSettingTable("a/", "Score.tsv");
+    LoadSettingTable("b/", "Score.tsv");
+    EXPECT_EQ(Row("Score", "GetItem"), Columns{"5"});
+    EXPECT_EQ(Row("Score", "Graze"), Columns{"<no row>"});
+    // A file that cannot be opened leaves the table as it was.
+    LoadSettingTable("a/", "Missing.tsv");
+    LoadSettingTable("c/", "Score.tsv");
+    EXPECT_EQ(Row("Score", "GetItem"), Columns{"5"});
+    EXPECT_EQ(GetSettingTables().size(), 1u);
+}
+
+TEST_F(SettingTablesTest, LoadAllClearsAndLoadsInSortedOrder) {
+    dir_.Write("old/Stale.tsv", "A\t1\n");
+    LoadSettingTable("old/", "Stale.tsv");
+    // Both files name the table "Score"; the later in byte order wins.
+    dir_.Write("data/setting/Score.TSV", "GetItem\t1\n");
+    dir_.Write("data/setting/Score.tsv", "GetItem\t2\n");
+    dir_.Write("data/setting/Other.txt", "A\t1\n");
+    LoadAllSettingTables();
+    EXPECT_EQ(Row("Score", "GetItem"), Columns{"2"});
+    EXPECT_EQ(GetSettingTables().size(), 1u);
+    EXPECT_FALSE(LoadSettingTableFiles("data/setting/*.lua", "data/setting/"));
+    EXPECT_TRUE(LoadSettingTableFiles("data/setting/*.txt", "data/setting/"));
+    EXPECT_EQ(Row("Other", "A"), Columns{"1"});
+}
+
+TEST_F(SettingTablesTest, ReadsNumbersAndText) {
+    dir_.Write("data/setting/V.tsv", "Version\t1.0.0\nA\t-2.9\t0.5\t42\t+1\n");
+    LoadAllSettingTables();
+    EXPECT_EQ(GetSettingText("V", "Version", 0), "1.0.0");
+    EXPECT_EQ(GetSettingNumber("V", "A", 0), -2.9);
+    EXPECT_EQ(GetSettingInteger("V", "A", 0), -2);
+    EXPECT_EQ(GetSettingInteger("V", "A", 1), 0);
+    EXPECT_EQ(GetSettingInteger("V", "A", 2), 42);
+}
+
+TEST_F(SettingTablesTest, MissingOrMalformedValuesNameTheFileAndLine) {
+    dir_.Write("data/setting/S.tsv", "/ header\nGood\t1\nBad\t12x\nHuge\t1e3\t99999999999\tnan\tinf\t0x10\t+1\n");
+    LoadAllSettingTables();
+    struct Case {
+        std::function<void()> lookup;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[] { GetSettingText("Nope", "Good", 0); }, "data/setting/Nope.tsv: setting table \"Nope\" was not loaded"},
+        {[] { GetSettingText("S", "Gone", 0); }, "data/setting/S.tsv: no row \"Gone\" in setting table \"S\""},
+        {[] { GetSettingText("S", "Good", 1); }, "data/setting/S.tsv:2: no column 1 of row \"Good\""},
+        {[] { GetSettingText("S", "Good", -1); }, "data/setting/S.tsv:2: no column -1 of row \"Good\""},
+        {[] { GetSettingNumber("S", "Bad", 0); }, "data/setting/S.tsv:3: column 0 of row \"Bad\" in setting table \"S\" is \"12x\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Huge", 0); }, "S.tsv:4: column 0 of row \"Huge\" in setting table \"S\" is \"1e3\""},
+        {[] { GetSettingInteger("S", "Huge", 1); }, "S.tsv:4: column 1 of row \"Huge\" in setting table \"S\" is too large"},
+        {[] { GetSettingNumber("S", "Huge", 2); }, "is \"nan\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Huge", 3); }, "is \"inf\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Huge", 4); }, "is \"0x10\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Huge", 5); }, "is \"+1\", not a decimal number"},
+    };
+    for (const Case& c : cases) EXPECT_THAT(ErrorOf(c.lookup), HasSubstr(c.message));
+    EXPECT_EQ(ErrorOf([] { GetSettingNumber("S", "Good", 0); }), "");
+}
+
+TEST_F(SettingTablesTest, CachedSettingsKeepTheirFirstValue) {
+    dir_.Write("a/Score.tsv", "KillEnemy\t500.7\nVersion\tv1\n");
+    dir_.Write("b/Score.tsv", "KillEnemy\t1\nVersion\tv2\n");
+    LoadSettingTable("a/", "Score.tsv");
+    const CachedSetting kill("Score", "KillEnemy", 0);
+    const CachedSetting version("Score", "Version", 0);
+    EXPECT_EQ(kill.Integer(), 500);
+    EXPECT_EQ(version.Text(), "v1");
+    LoadSettingTable("b/", "Score.tsv");
+    EXPECT_EQ(kill.Integer(), 500);
+    EXPECT_EQ(version.Text(), "v1");
+    // Another form of the same cell is converted on its own first use.
+    EXPECT_EQ(kill.Number(), 1.0);
+}
+
+TEST_F(SettingTablesTest, AMissingCachedSettingEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dir_.Write("data/setting/Score.tsv", "GetItem\t100\n");
+    LoadAllSettingTables();
+    kit::headless::Install();
+    const CachedSetting kill("Score", "KillEnemy", 0);
+    EXPECT_EXIT(kill.Integer(), ::testing::ExitedWithCode(1),
+                "data/setting/Score.tsv: no row \"KillEnemy\" in setting table \"Score\"");
+}

@@ -11,6 +11,8 @@
 #include "display/sprite_string.h"
 #include "display/sprite_transition.h"
 #include "kit/headless/headless.h"
+#include "support/png_writer.h"
+#include "support/test_dirs.h"
 
 using kit::headless::Call;
 
@@ -18,11 +20,7 @@ namespace {
 
 class SpritesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        kit = &kit::headless::Install();
-        kit->Init({});
-    }
-    void TearDown() override { kit->End(); }
+    void SetUp() override { kit = &kit::headless::Install(); }
 
     std::vector<Call> Draws(const std::string& op) const {
         std::vector<Call> out;
@@ -32,7 +30,14 @@ protected:
         return out;
     }
 
+    // A picture of w x h, loaded through the kit.
+    int LoadPicture(int w, int h) {
+        dir.Write("picture.png", MakePng(w, h));
+        return kit::LoadImage("picture.png");
+    }
+
     kit::headless::HeadlessBackend* kit = nullptr;
+    ScopedTempDir dir;
     GContainer root;
 };
 
@@ -63,10 +68,9 @@ TEST_F(SpritesTest, SpriteDrawsRotatedWithItsOwnState) {
 }
 
 TEST_F(SpritesTest, CenterByRatioAndFollowObject) {
-    const int sheet = kit::LoadImage(ORVENNA_SOURCE_DIR "/data/graph/item.png");
+    const int sheet = LoadPicture(30, 21);
     ASSERT_GT(sheet, 0);
-    int w = 0, h = 0;
-    kit::GetImageSize(sheet, &w, &h);
+    const int w = 30, h = 21;
     auto* s = new Sprite(&root);
     s->SetOrigin(3, 3);
     s->SetCenterByRatio(0.5, 0.5);
@@ -170,9 +174,9 @@ TEST_F(SpritesTest, NumberCountsToItsValue) {
 }
 
 TEST_F(SpritesTest, PictureFadesAndStandsOnItsBottomCentre) {
-    const int sheet = kit::LoadImage(ORVENNA_SOURCE_DIR "/data/graph/item.png");
-    int w = 0, h = 0;
-    kit::GetImageSize(sheet, &w, &h);
+    const int sheet = LoadPicture(31, 40);
+    ASSERT_GT(sheet, 0);
+    const int w = 31, h = 40;
     auto* p = new Sprite_Picture(&root);
     p->SetGraph(sheet);
     p->Reset();

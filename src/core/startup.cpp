@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/archive_setup.h"
+#include "core/data_error.h"
 #include "core/input.h"
 #include "core/script_host.h"
 #include "core/setting_tables.h"
@@ -17,7 +18,13 @@
 StartupSteps DefaultStartupSteps() {
     StartupSteps s;
     s.initInput = InitInput;
-    s.loadGraphicDefinitions = [] { LoadGraphicDefinitions(); };
+    s.loadGraphicDefinitions = [] {
+        try {
+            LoadGraphicDefinitions();
+        } catch (const DataError& error) {
+            FatalDataError(error);
+        }
+    };
     s.initSound = InitSound;
     s.loadSettingTables = LoadAllSettingTables;
     s.openScriptState = OpenScriptState;

@@ -102,7 +102,7 @@ TEST_F(SdlInput, ARealKeyPressReachesTheButtons) {
         GTEST_SKIP() << "needs an X display and xdotool";
     }
     for (int i = 0; i < 10; ++i) kit::ProcessMessages();  // let the window map
-    const std::string command = std::string("xdotool search --sync --name '") + kTitle +
+    const std::string command = std::string("timeout 20 xdotool search --sync --name '") + kTitle +
                                 "' windowfocus --sync key --delay 0 --window %1 x > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     bool seen = false;

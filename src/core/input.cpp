@@ -27,6 +27,9 @@ constexpr const char* kPadNames[32] = {
 
 constexpr int kKeyConfigSize = 96;
 
+constexpr int kMenuGroup[] = {kButtonOk, kButtonCancel, kButtonMenu, kButtonSkip};
+constexpr int kPlayGroup[] = {kButtonShot, kButtonBomb, kButtonSlow, kButtonCharge};
+
 struct InputState {
     uint8_t keys[256] = {};
     uint8_t previousKeys[256] = {};
@@ -45,6 +48,19 @@ InputState& S() {
 }
 
 bool ValidButton(int b) { return b >= 0 && b < kButtonCount; }
+
+void Assign(int (&values)[kButtonCount], int b, int v) {
+    if (!ValidButton(b)) return;
+    if (b < kButtonUp) {
+        for (int member : IsMenuButton(b) ? kMenuGroup : kPlayGroup) {
+            if (values[member] == v) {
+                values[member] = values[b];
+                break;
+            }
+        }
+    }
+    values[b] = v;
+}
 
 }  // namespace
 
@@ -74,6 +90,8 @@ void UpdateInput() {
         }
     }
 }
+
+void ResetInput() { S() = InputState{}; }
 
 bool IsButtonDown(int b) { return ValidButton(b) && S().hold[b] > 0; }
 bool IsButtonPressed(int b) { return ValidButton(b) && S().hold[b] == 1; }
@@ -128,6 +146,9 @@ bool IsMenuButton(int b) {
     return b == kButtonOk || b == kButtonCancel || b == kButtonMenu || b == kButtonSkip;
 }
 
+void AssignButtonKeyCode(int b, int code) { Assign(S().keyCodes, b, code); }
+void AssignButtonPadMask(int b, int mask) { Assign(S().padMasks, b, mask); }
+
 void BuildKeyNames() {
     for (int k = 0; k < 256; ++k) S().keyNames[k] = kit::KeyName(k);
 }
@@ -152,8 +173,8 @@ void LoadKeyConfig(const std::string& path) {
         masks[b] = GetInt32LE(&bytes[4 * b]);
         codes[b] = GetInt32LE(&bytes[48 + 4 * b]);
         if (codes[b] < 0 || codes[b] > 255) {
-            kit::Log(path + ": key code " + std::to_string(codes[b]) + " of button " + std::to_string(b) +
-                     " is outside 0..255; the default bindings are kept");
+            kit::Log("orvenna: " + path + ": key code " + std::to_string(codes[b]) + " of button " +
+                     std::to_string(b) + " is outside 0..255; the file is ignored and the bindings are kept");
             return;
         }
     }

@@ -13,25 +13,32 @@ namespace {
 
 constexpr int kLineBufferSize = 256;  // so a line holds at most 255 bytes
 
-const SettingTable& FindTable(const std::string& table) {
+// Where a cell stands, for error messages.
+std::string CellName(const std::string& table, const std::string& row, int column) {
+    return "column " + std::to_string(column) + " of row \"" + row + "\" in setting table \"" + table + "\"";
+}
+
+const SettingTable& FindTable(const std::string& table, const std::string& row, int column) {
     const SettingTables& tables = GetSettingTables();
     auto it = tables.find(table);
     if (it == tables.end()) {
-        throw DataError(kSettingDirectory + table + ".tsv", 0, "setting table \"" + table + "\" was not loaded");
+        throw DataError(kSettingDirectory + table + ".tsv", 0,
+                        CellName(table, row, column) + ": the table was not loaded");
     }
     return it->second;
 }
 
-const SettingRow& FindRow(const std::string& table, const std::string& row) {
-    const SettingTable& t = FindTable(table);
+const SettingRow& FindRow(const std::string& table, const std::string& row, int column) {
+    const SettingTable& t = FindTable(table, row, column);
     auto it = t.rows.find(row);
-    if (it == t.rows.end()) throw DataError(t.file, 0, "no row \"" + row + "\" in setting table \"" + table + "\"");
+    if (it == t.rows.end()) throw DataError(t.file, 0, CellName(table, row, column) + ": the row is missing");
     return it->second;
 }
 
-// Where a cell stands, for error messages.
-std::string CellName(const std::string& table, const std::string& row, int column) {
-    return "column " + std::to_string(column) + " of row \"" + row + "\" in setting table \"" + table + "\"";
+// A fault in a cell that exists.
+DataError CellError(const std::string& table, const std::string& row, int column, const std::string& what) {
+    return DataError(FindTable(table, row, column).file, FindRow(table, row, column).line,
+                     CellName(table, row, column) + what);
 }
 
 template <typename T, typename Read>
@@ -90,9 +97,10 @@ void LoadSettingTable(const std::string& directory, const std::string& fileName)
 }
 
 const std::string& GetSettingText(const std::string& table, const std::string& row, int column) {
-    const SettingRow& r = FindRow(table, row);
+    const SettingRow& r = FindRow(table, row, column);
     if (column < 0 || static_cast<size_t>(column) >= r.columns.size()) {
-        throw DataError(FindTable(table).file, r.line, "no " + CellName(table, row, column));
+        throw CellError(table, row, column, ": the row has only " + std::to_string(r.columns.size()) +
+                                                (r.columns.size() == 1 ? " column" : " columns"));
     }
     return r.columns[static_cast<size_t>(column)];
 }
@@ -103,8 +111,7 @@ double GetSettingNumber(const std::string& table, const std::string& row, int co
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
     if (error != std::errc() || stop != end || !std::isfinite(value)) {
-        throw DataError(FindTable(table).file, FindRow(table, row).line,
-                        CellName(table, row, column) + " is \"" + text + "\", not a decimal number");
+        throw CellError(table, row, column, " is \"" + text + "\", not a decimal number");
     }
     return value;
 }
@@ -112,8 +119,7 @@ double GetSettingNumber(const std::string& table, const std::string& row, int co
 int GetSettingInteger(const std::string& table, const std::string& row, int column) {
     const double value = std::trunc(GetSettingNumber(table, row, column));
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        throw DataError(FindTable(table).file, FindRow(table, row).line,
-                        CellName(table, row, column) + " is too large for a whole number");
+        throw CellError(table, row, column, " is too large for a whole number");
     }
     return static_cast<int>(value);
 }

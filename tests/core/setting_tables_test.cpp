@@ -112,10 +112,10 @@ TEST_F(SettingTablesTest, MissingOrMalformedValuesNameTheFileAndLine) {
         std::string message;
     };
     const Case cases[] = {
-        {[] { GetSettingText("Nope", "Good", 0); }, "data/setting/Nope.tsv: setting table \"Nope\" was not loaded"},
-        {[] { GetSettingText("S", "Gone", 0); }, "data/setting/S.tsv: no row \"Gone\" in setting table \"S\""},
-        {[] { GetSettingText("S", "Good", 1); }, "data/setting/S.tsv:2: no column 1 of row \"Good\""},
-        {[] { GetSettingText("S", "Good", -1); }, "data/setting/S.tsv:2: no column -1 of row \"Good\""},
+        {[] { GetSettingText("Nope", "Good", 0); }, "data/setting/Nope.tsv: column 0 of row \"Good\" in setting table \"Nope\": the table was not loaded"},
+        {[] { GetSettingText("S", "Gone", 0); }, "data/setting/S.tsv: column 0 of row \"Gone\" in setting table \"S\": the row is missing"},
+        {[] { GetSettingText("S", "Good", 1); }, "data/setting/S.tsv:2: column 1 of row \"Good\" in setting table \"S\": the row has only 1 column"},
+        {[] { GetSettingText("S", "Good", -1); }, "data/setting/S.tsv:2: column -1 of row \"Good\""},
         {[] { GetSettingNumber("S", "Bad", 0); }, "data/setting/S.tsv:3: column 0 of row \"Bad\" in setting table \"S\" is \"12x\", not a decimal number"},
         {[] { GetSettingNumber("S", "Huge", 0); }, "S.tsv:4: column 0 of row \"Huge\" in setting table \"S\" is \"1e3\""},
         {[] { GetSettingInteger("S", "Huge", 1); }, "S.tsv:4: column 1 of row \"Huge\" in setting table \"S\" is too large"},
@@ -150,5 +150,5 @@ TEST_F(SettingTablesTest, AMissingCachedSettingEndsTheProgram) {
     kit::headless::Install();
     const CachedSetting kill("Score", "KillEnemy", 0);
     EXPECT_EXIT(kill.Integer(), ::testing::ExitedWithCode(1),
-                "data/setting/Score.tsv: no row \"KillEnemy\" in setting table \"Score\"");
+                "data/setting/Score.tsv: column 0 of row \"KillEnemy\" in setting table \"Score\": the row is missing");
 }

@@ -73,7 +73,6 @@ void SdlBackend::End() {
 
 bool SdlBackend::PumpMessages() {
     bool closed = false;
-    if (input_) input_->BeginPump();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed = true;

@@ -192,5 +192,5 @@ TEST_F(PlayStatusTest, ContinueAndNewGame) {
 TEST_F(PlayStatusTest, MissingScoreIsAFatalDataError) {
     dir.Write("data/setting/Score.tsv", "GetItem\t100\n");
     LoadAllSettingTables();
-    EXPECT_EXIT(ps.ScoreKill(), testing::ExitedWithCode(1), "no row \"KillEnemy\" in setting table \"Score\"");
+    EXPECT_EXIT(ps.ScoreKill(), testing::ExitedWithCode(1), "row \"KillEnemy\" in setting table \"Score\": the row is missing");
 }

@@ -1,6 +1,9 @@
 #include "core/archive_setup.h"
 
 #include <cstdlib>
+#include <memory>
+
+#include "core/archive_layer.h"
 
 #ifndef ORVENNA_ARCHIVE_KEY
 #define ORVENNA_ARCHIVE_KEY "tivo@W58"
@@ -11,6 +14,11 @@ std::string ArchiveKeyString() {
     return key ? key : ORVENNA_ARCHIVE_KEY;
 }
 
-// The archive reader installs itself under the file layer here; until it
-// exists every path is read from the plain file system.
-void SetUpArchives(const std::string&, const std::string&) {}
+// Start-up has moved into the game's folder by now, so that folder is where
+// archives may lie.
+void SetUpArchives(const std::string& extension, const std::string& key) {
+    auto layer = std::make_shared<ArchiveLayer>(".");
+    layer->DxaSetExtension(extension.c_str());
+    layer->DxaSetKeyString(key.c_str());
+    kit::InstallFileResolver(std::move(layer));
+}

@@ -1,0 +1,81 @@
+// Packs a folder into a data archive: orvenna_pack [options] <folder> [<archive>]
+//   --key TEXT    key string (default: the game's archive key setting)
+//   --no-key      scramble with the key of no key string
+//   --store       never compress
+//   --compress    compress every file, even where it does not shrink
+//   --version N   archive version 0 to 4 (default 4)
+// The archive defaults to <folder>.dat beside the folder.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/archive_setup.h"
+#include "core/archive_writer.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: orvenna_pack [--key TEXT | --no-key] [--store | --compress] [--version N] <folder> [<archive>]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DxaPackOptions options;
+    options.keyString = ArchiveKeyString();
+    std::string folder, archivePath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--key" && i + 1 < argc) {
+            options.keyString = argv[++i];
+        } else if (arg == "--no-key") {
+            options.keyString.reset();
+        } else if (arg == "--store") {
+            options.compression = DxaCompression::Never;
+        } else if (arg == "--compress") {
+            options.compression = DxaCompression::Always;
+        } else if (arg == "--version" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (v.size() != 1 || v[0] < '0' || v[0] > '4') return Usage();
+            options.version = static_cast<uint16_t>(v[0] - '0');
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage();
+        } else if (folder.empty()) {
+            folder = arg;
+        } else if (archivePath.empty()) {
+            archivePath = arg;
+        } else {
+            return Usage();
+        }
+    }
+    if (folder.empty()) return Usage();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (archivePath.empty()) archivePath = folder + ".dat";
+
+    std::vector<uint8_t> archive;
+    const std::string problem = DxaPackFolder(folder, options, archive);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "orvenna_pack: %s\n", problem.c_str());
+        return 1;
+    }
+    // Written whole beside the target, then renamed over it.
+    const std::string temporary = archivePath + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+        if (!out.good()) {
+            std::fprintf(stderr, "orvenna_pack: cannot write %s\n", temporary.c_str());
+            return 1;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, archivePath, ec);
+    if (ec) {
+        std::fprintf(stderr, "orvenna_pack: cannot write %s: %s\n", archivePath.c_str(), ec.message().c_str());
+        return 1;
+    }
+    return 0;
+}

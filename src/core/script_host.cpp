@@ -171,7 +171,9 @@ void ScriptValueList::ReadResults(lua_State* L, int n) {
 ScriptHost::ScriptHost(lua_State* L) : L_(L) {
     LuaStackGuard guard(L_);
     lua_getglobal(L_, "debug");
-    if (!lua_isnil(L_, -1)) {
+    // Indexing anything but a table here would raise outside any protected
+    // call and end the program; a replaced debug simply gives no handler.
+    if (lua_istable(L_, -1)) {
         lua_getfield(L_, -1, "traceback");
         if (lua_iscfunction(L_, -1)) handler_ = lua_tocfunction(L_, -1);
     }
@@ -187,6 +189,11 @@ bool ScriptHost::CallFunction(const char* name, ScriptValueList* results, int n,
     if (results) results->Clear();
     if (n < 0 || n > ScriptValueList::kCapacity) throw std::length_error("more than 20 script results asked");
     const std::string where = std::string("calling function<") + name + ">";
+    // Room for the handler, the function and a full argument list.
+    if (!lua_checkstack(L_, ScriptValueList::kCapacity + 2)) {
+        SetError(where + " : " + KindText(LUA_ERRMEM) + " : stack overflow");
+        return false;
+    }
     int handlerIndex = 0;
     if (handler_) {
         lua_pushcfunction(L_, handler_);

@@ -1,10 +1,11 @@
-// The script modules that Lua sees: registered into a state by these calls.
+// The script modules that Lua sees, each registered into the global table of
+// a state by its opener (which returns 1). Open the common module first.
 #pragma once
 
 extern "C" {
 #include <lua.h>
 }
 
-void OpenCommonScriptModule(lua_State* L);
-void OpenEnemyScriptModule(lua_State* L);
-void OpenStageScriptModule(lua_State* L);
+int OpenCommonScriptModule(lua_State* L);
+int OpenEnemyScriptModule(lua_State* L);
+int OpenStageScriptModule(lua_State* L);

@@ -1,0 +1,63 @@
+#include "core/dropped_script_errors.h"
+
+extern "C" {
+#include <lauxlib.h>
+}
+
+#include "kit/kit.h"
+
+namespace {
+
+std::string ErrorValueText(lua_State* L, int index) {
+    if (const char* text = lua_isstring(L, index) ? lua_tostring(L, index) : nullptr) return text;
+    return std::string("(error value of type ") + luaL_typename(L, index) + ")";
+}
+
+void Report(const std::string& message, const std::string& traceback) {
+    kit::Log("script error (dropped): " + message + "\n" + traceback);
+}
+
+// The error handler: runs where the error was raised, so the frames are
+// still there to trace. The error value stays as it was.
+int ReportingHandler(lua_State* L) {
+    Report(ErrorValueText(L, 1), ScriptTraceback(L, 1));
+    lua_settop(L, 1);
+    return 1;
+}
+
+}  // namespace
+
+std::string ScriptTraceback(lua_State* L, int level) {
+    std::string out = "stack traceback:";
+    lua_Debug ar;
+    for (; lua_getstack(L, level, &ar); ++level) {
+        lua_getinfo(L, "Snl", &ar);
+        out += "\n\t";
+        out += ar.short_src;
+        if (ar.currentline > 0) out += ":" + std::to_string(ar.currentline);
+        out += ": in ";
+        if (*ar.namewhat) {
+            out += std::string("function '") + ar.name + "'";
+        } else if (*ar.what == 'm') {
+            out += "main chunk";
+        } else if (*ar.what == 'C') {
+            out += "?";
+        } else {
+            out += std::string("function <") + ar.short_src + ":" + std::to_string(ar.linedefined) + ">";
+        }
+    }
+    return out;
+}
+
+int CallDroppingErrors(lua_State* L, int nargs, int nresults) {
+    const int function = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, ReportingHandler);
+    lua_insert(L, function);
+    const int status = lua_pcall(L, nargs, nresults, function);
+    lua_remove(L, function);
+    return status;
+}
+
+void ReportFailedResume(lua_State* thread) {
+    Report(ErrorValueText(thread, -1), ScriptTraceback(thread, 0));
+}

@@ -1,0 +1,23 @@
+// Script errors that the game drops (a failing enemy coroutine, a failing
+// hook or timeline call) are still written to standard error with their
+// traceback, so that data authors see them; the game goes on as if unseen.
+#pragma once
+
+#include <string>
+
+extern "C" {
+#include <lua.h>
+}
+
+// lua_pcall of the function below its nargs arguments, with nresults results
+// on success. On an error the message and the traceback are written to
+// standard error, and the error value is left on the stack as lua_pcall
+// leaves it. Returns lua_pcall's status.
+int CallDroppingErrors(lua_State* L, int nargs, int nresults);
+
+// For a coroutine whose lua_resume failed: writes the error value at the top
+// of its stack and the traceback of its dead frames to standard error.
+void ReportFailedResume(lua_State* thread);
+
+// "stack traceback:" and one line per active function of L from level on.
+std::string ScriptTraceback(lua_State* L, int level);

@@ -1,0 +1,14 @@
+// Errors raised from the C++ side of a script call.
+#pragma once
+
+extern "C" {
+#include <lua.h>
+}
+
+// Raises "<function>: not available yet" in the calling script, for the
+// bound operations whose game-world side is not in the program yet.
+[[noreturn]] void RaiseNotAvailable(lua_State* L, const char* function);
+
+// The text of a string argument: the bindings hand a nil over as null, which
+// scripts mean as the empty text.
+inline const char* TextOrEmpty(const char* text) { return text ? text : ""; }

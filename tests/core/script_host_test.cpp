@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lualib.h>
+}
+
+#include "core/dropped_script_errors.h"
+#include "core/script_host.h"
+#include "support/test_dirs.h"
+
+namespace {
+
+// A bare state with the standard libraries, closed at the end.
+class ScriptHostTest : public ::testing::Test {
+protected:
+    void SetUp() override { luaL_openlibs(L); }
+    void TearDown() override { lua_close(L); }
+    void Run(const char* code) { ASSERT_EQ(luaL_dostring(L, code), 0) << lua_tostring(L, -1); }
+    lua_State* L = luaL_newstate();
+    ScopedTempDir dir;
+};
+
+TEST_F(ScriptHostTest, RunScriptFileErrorTexts) {
+    dir.Write("ok.lua", "ran = 'ok'");
+    dir.Write("syntax.lua", "ran = 'syntax' x = = 1");
+    dir.Write("runtime.lua", "ran = 'runtime'\nerror('boom')");
+    dir.Write("empty.lua", "");
+    struct Case {
+        const char* path;
+        bool result;
+        std::string text;  // the start of the text, or "" for exactly empty
+        const char* contains;
+        const char* ran;
+    };
+    const Case cases[] = {
+        {"missing.lua", false, "SCRIPT FILE ERROR: cannot open missing.lua", "", nullptr},
+        {"syntax.lua", false, "SCRIPT SYNTAX ERROR: ", "[string \"syntax.lua\"]:1:", nullptr},
+        {"runtime.lua", false, "SCRIPT RUNTIME ERROR: ", "[string \"runtime.lua\"]:2: boom", "runtime"},
+        {"ok.lua", true, "", "", "ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Run("ran = nil");
+        const int top = lua_gettop(L);
+        EXPECT_EQ(RunScriptFile(c.path, L), c.result);
+        EXPECT_EQ(lua_gettop(L), top);
+        const std::string& text = GetLastScriptError();
+        if (c.text.empty()) {
+            EXPECT_EQ(text, "");
+        } else {
+            EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+            EXPECT_NE(text.find(c.contains), std::string::npos) << text;
+        }
+        lua_getglobal(L, "ran");
+        EXPECT_STREQ(lua_tostring(L, -1), c.ran);
+        lua_pop(L, 1);
+        // The stack stays as it was, traceback included: no traceback in file errors.
+        EXPECT_EQ(text.find("stack traceback"), std::string::npos);
+    }
+    // An empty file fails and leaves the text of the last run alone.
+    ASSERT_FALSE(RunScriptFile("runtime.lua", L));
+    const std::string before = GetLastScriptError();
+    EXPECT_FALSE(RunScriptFile("empty.lua", L));
+    EXPECT_EQ(GetLastScriptError(), before);
+}
+
+TEST_F(ScriptHostTest, SetScriptErrorTextByStatus) {
+    lua_pushstring(L, "msg");
+    const std::pair<int, std::string> cases[] = {{0, ""},
+                                                  {LUA_YIELD, ""},
+                                                  {LUA_ERRRUN, "SCRIPT RUNTIME ERROR: msg"},
+                                                  {LUA_ERRSYNTAX, "SCRIPT SYNTAX ERROR: msg"},
+                                                  {LUA_ERRMEM, "SCRIPT MEMORY ERROR: msg"},
+                                                  {LUA_ERRERR, "SCRIPT UNKNOWN ERROR: msg"}};
+    for (const auto& [status, text] : cases) {
+        SetScriptErrorText(L, status);
+        EXPECT_EQ(GetLastScriptError(), text) << status;
+    }
+    lua_pushboolean(L, 1);  // not a text: the prefix alone
+    SetScriptErrorText(L, LUA_ERRRUN);
+    EXPECT_EQ(GetLastScriptError(), "SCRIPT RUNTIME ERROR: ");
+}
+
+TEST_F(ScriptHostTest, CallFunctionByNameWithValuesInAndOut) {
+    Run("function f(a, b, c, d) return a + 1, b .. '!', not c, d, {}, false end");
+    ScriptHost host(L);
+    ScriptValueList args, results;
+    args.AddNumber(41);
+    args.AddString("hi");
+    args.AddBoolean(false);
+    args.AddNil();
+    const int top = lua_gettop(L);
+    ASSERT_TRUE(host.CallFunction("f", &results, 6, &args)) << host.GetErrorText();
+    EXPECT_EQ(lua_gettop(L), top);
+    ASSERT_EQ(results.Count(), 6);
+    EXPECT_EQ(results.GetNumber(0), 42);
+    ASSERT_NE(results.GetString(1), nullptr);
+    EXPECT_EQ(*results.GetString(1), "hi!");
+    EXPECT_EQ(results.At(2).tag, ScriptValue::kBoolean);
+    EXPECT_TRUE(results.At(2).boolean);
+    EXPECT_EQ(results.At(3).tag, ScriptValue::kNil);
+    EXPECT_EQ(results.At(4).tag, ScriptValue::kNil);  // a table arrives as nil
+    EXPECT_EQ(results.At(5).tag, ScriptValue::kBoolean);
+    EXPECT_FALSE(results.At(5).boolean);
+    EXPECT_EQ(results.GetNumber(1), 0);  // a string is no number
+    EXPECT_EQ(results.GetNumber(6), 0);  // past the count
+    EXPECT_EQ(results.GetNumber(-1), 0);
+    EXPECT_EQ(results.GetString(0), nullptr);
+    // Results are cleared before the next call, also when it fails.
+    EXPECT_FALSE(host.CallFunction("nothing", &results, 1, nullptr));
+    EXPECT_EQ(results.Count(), 0);
+}
+
+TEST_F(ScriptHostTest, CallFunctionErrorTexts) {
+    Run("notfn = 5\nfunction fails() local x = nil; return x.y end");
+    ScriptHost host(L);
+    const int top = lua_gettop(L);
+    for (const char* name : {"missing", "notfn"}) {
+        EXPECT_FALSE(host.CallFunction(name, nullptr, 0, nullptr));
+        EXPECT_EQ(host.GetErrorText(), std::string("calling function<") + name + "> : the function not found.");
+        EXPECT_EQ(lua_gettop(L), top);
+    }
+    EXPECT_FALSE(host.CallFunction("fails", nullptr, 0, nullptr));
+    const std::string& text = host.GetErrorText();
+    EXPECT_EQ(text.rfind("calling function<fails> : SCRIPT RUNTIME ERROR : [string ", 0), 0u) << text;
+    EXPECT_NE(text.find("attempt to index local 'x'"), std::string::npos) << text;
+    EXPECT_NE(text.find("stack traceback:"), std::string::npos) << text;
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(ScriptHostTest, LongErrorTextIsCut) {
+    Run("function long() error(string.rep('x', 5000)) end");
+    ScriptHost host(L);
+    EXPECT_FALSE(host.CallFunction("long", nullptr, 0, nullptr));
+    EXPECT_EQ(host.GetErrorText().size(), 999u);
+}
+
+// A script that replaced debug gives a host without a handler, not a crash.
+TEST_F(ScriptHostTest, ReplacedDebugGivesNoHandler) {
+    for (const char* code : {"debug = 5", "debug = nil", "debug = {traceback = function() return 'lua' end}"}) {
+        SCOPED_TRACE(code);
+        Run(code);
+        Run("function fails() error('plain', 0) end");
+        ScriptHost host(L);
+        EXPECT_FALSE(host.CallFunction("fails", nullptr, 0, nullptr));
+        EXPECT_EQ(host.GetErrorText(), "calling function<fails> : SCRIPT RUNTIME ERROR : plain");
+    }
+}
+
+TEST_F(ScriptHostTest, ListLimits) {
+    ScriptValueList list;
+    for (int i = 0; i < ScriptValueList::kCapacity; ++i) list.AddNumber(i);
+    EXPECT_THROW(list.AddNumber(20), std::length_error);
+    Run("function count(...) return select('#', ...) end");
+    ScriptHost host(L);
+    ScriptValueList results;
+    ASSERT_TRUE(host.CallFunction("count", &results, 1, &list));
+    EXPECT_EQ(results.GetNumber(0), 20);
+    EXPECT_THROW(host.CallFunction("count", &results, 21, &list), std::length_error);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(ScriptHostTest, StackGuardRestoresOnlyAGrownStack) {
+    lua_pushnil(L);
+    {
+        LuaStackGuard guard(L);
+        lua_pushnil(L);
+        lua_pushnil(L);
+    }
+    EXPECT_EQ(lua_gettop(L), 1);
+    {
+        LuaStackGuard guard(L);
+        lua_pop(L, 1);
+    }
+    EXPECT_EQ(lua_gettop(L), 0);
+    LuaStackGuard none(nullptr);  // no state: nothing to do
+}
+
+TEST(GlobalScriptState, OpensOnceAndCloses) {
+    EXPECT_EQ(GetScriptState(), nullptr);
+    OpenScriptState();
+    lua_State* L = GetScriptState();
+    ASSERT_NE(L, nullptr);
+    OpenScriptState();
+    EXPECT_EQ(GetScriptState(), L);
+    // The standard libraries, then the common module, then the enemy module.
+    EXPECT_EQ(luaL_dostring(L, "assert(string and io and debug.traceback and GetRand and GetX and CreateEnemy)"), 0)
+        << lua_tostring(L, -1);
+    CloseScriptState();
+    EXPECT_EQ(GetScriptState(), nullptr);
+    CloseScriptState();
+}
+
+TEST_F(ScriptHostTest, DroppedErrorsAreWrittenWithTraceback) {
+    Run("function inner() error('deep trouble') end\nfunction outer() inner() end");
+    lua_getglobal(L, "outer");
+    const int top = lua_gettop(L) - 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CallDroppingErrors(L, 0, 0), LUA_ERRRUN);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("deep trouble"), std::string::npos) << written;
+    EXPECT_NE(written.find("in function 'inner'"), std::string::npos) << written;
+    EXPECT_NE(written.find("]:2: in function <"), std::string::npos) << written;  // outer, called from C
+    // The error value is where lua_pcall leaves it.
+    EXPECT_EQ(lua_gettop(L), top + 1);
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("deep trouble"), std::string::npos);
+    lua_settop(L, top);
+
+    // Success: the results, nothing written.
+    Run("function two() return 1, 2 end");
+    lua_getglobal(L, "two");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CallDroppingErrors(L, 0, 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(lua_gettop(L), top + 2);
+    EXPECT_EQ(lua_tonumber(L, -1), 2);
+    lua_settop(L, top);
+}
+
+TEST_F(ScriptHostTest, FailedResumeIsWrittenWithTheCoroutinesFrames) {
+    Run("function body() coroutine.yield() ; local t = nil; return t.field end");
+    lua_State* thread = lua_newthread(L);
+    lua_getglobal(thread, "body");
+    ASSERT_EQ(lua_resume(thread, 0), LUA_YIELD);
+    ASSERT_EQ(lua_resume(thread, 0), LUA_ERRRUN);
+    testing::internal::CaptureStderr();
+    ReportFailedResume(thread);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("attempt to index local 't'"), std::string::npos) << written;
+    EXPECT_NE(written.find("stack traceback:"), std::string::npos) << written;
+    EXPECT_NE(written.find("[string \"function body()"), std::string::npos) << written;
+}
+
+}  // namespace

@@ -466,8 +466,8 @@ Image HudFrame(const std::string& ship, Color accent) {
     title.Draw(img, 64 - tw / 2, 400, ship, accent);
     underline(24, 104, 432);
     // Right column.
-    label.Draw(img, 520, 40, "Player", text);
-    label.Draw(img, 520, 96, "Bomb", text);
+    label.Draw(img, 520, 34, "Player", text);
+    label.Draw(img, 520, 90, "Bomb", text);
     label.Draw(img, 520, 170, "Power", text);
     underline(520, 630, 188);
     label.Draw(img, 520, 258, "Point", text);

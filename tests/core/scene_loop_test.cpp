@@ -33,7 +33,11 @@ public:
         delete layer_;
         layer_ = nullptr;
     }
-    void Mark(const std::string& what) { kit_.calls.push_back(kit::headless::Call{name_ + ":" + what}); }
+    void Mark(const std::string& what) {
+        kit::headless::Call call;
+        call.op = name_ + ":" + what;
+        kit_.calls.push_back(call);
+    }
     int frame() const { return frame_; }
 
 private:

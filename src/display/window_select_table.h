@@ -34,6 +34,7 @@ public:
 
     // Once a frame while the menu is shown: scroll, key repeat, one cursor
     // move, then OK and Cancel (both may act in the same frame, OK first).
+    // Callbacks run inside it: they may change the menu, but not destroy it.
     void Update() override;
     // Scrolls the item's top-left corner to the inside of the margin.
     virtual void ShowItem(int index);

@@ -5,22 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+#include "core/utf8.h"
 
-// The byte length of the UTF-8 sequence that starts with b; a stray
-// continuation byte counts as a character of its own.
-size_t SequenceLength(unsigned char b) {
-    if (b >= 0xF0) return 4;
-    if (b >= 0xE0) return 3;
-    if (b >= 0xC0) return 2;
-    return 1;
-}
+namespace {
 
 // The text's characters, each a whole UTF-8 sequence.
 std::vector<std::string> Characters(const std::string& text) {
     std::vector<std::string> out;
     for (size_t i = 0; i < text.size();) {
-        const size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const size_t n = Utf8CharLengthAt(text, i);
         out.push_back(text.substr(i, n));
         i += n;
     }

@@ -2,7 +2,7 @@
 
 #include "core/input.h"
 #include "core/sound.h"
-#include "scenes/scene_fonts.h"
+#include "display/shared_resources.h"
 #include "scenes/scene_switches.h"
 
 namespace Scene {
@@ -17,6 +17,9 @@ int VolumeItem(int percent) { return 10 - percent / 10; }
 int VolumePercent(int item) { return (10 - item) * 10; }
 
 // The arrows move the key table's cursor, so they are never captured.
+// Made the first time the screen is shown and kept for the run.
+int MenuFont() { return SharedFont("Trebuchet MS", 25, 4, 2, false); }
+
 bool IsArrowKey(int code) { return code == kKeyUp || code == kKeyLeft || code == kKeyRight || code == kKeyDown; }
 
 }  // namespace
@@ -30,7 +33,6 @@ ConfigScene::~ConfigScene() {
 void ConfigScene::Start() {
     background_ = MakeSceneSprite("data/graph/demo2.png");
     plate_ = MakeSceneSprite("data/graph/title_config.png");
-    ConfigMenuFont();
 
     mainMenu_ = std::make_unique<Window::VerticalCommand>();
     mainMenu_->SetPosition((kit::kScreenWidth - 200) / 2, 150);
@@ -83,7 +85,7 @@ void ConfigScene::End() {
 
 Sprite_String* ConfigScene::AddTextItem(Window::Command& menu, const std::string& text) {
     auto* item = new Sprite_String(&menu);
-    item->SetFont(ConfigMenuFont());
+    item->SetFont(MenuFont());
     item->SetOutline(true);
     item->SetText(text);
     menu.AddItem(item);

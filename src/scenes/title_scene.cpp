@@ -3,7 +3,7 @@
 #include "core/play_status.h"
 #include "core/setting_tables.h"
 #include "core/sound.h"
-#include "scenes/scene_fonts.h"
+#include "display/shared_resources.h"
 #include "scenes/scene_switches.h"
 
 namespace Scene {
@@ -61,7 +61,7 @@ void TitleScene::Start() {
     versionLabel_->SetText(kVersion.Text());
     versionLabel_->SetOutline(true);
     versionLabel_->SetAlignment(Sprite_String::kAlignRight);
-    versionLabel_->SetFont(TitleFont());
+    versionLabel_->SetFont(SharedFont("Trebuchet MS", 20, 10, 2, false));
     versionLabel_->SetWidth(300);
     versionLabel_->SetPosition(330, 455);
 

@@ -7,7 +7,7 @@
 #include "core/play_status.h"
 #include "core/setting_tables.h"
 #include "core/sound.h"
-#include "scenes/scene_fonts.h"
+#include "display/shared_resources.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +35,7 @@ void SceneTest::PrepareGame() {
     keysByUpdate_.clear();
     padByUpdate_.clear();
     afterUpdate = nullptr;
-    ForgetSceneFonts();
+    ForgetSharedResources();
     ResetInput();
     InitInput();
     testing::internal::CaptureStderr();
@@ -116,7 +116,7 @@ std::vector<SceneTest::Drawn> SceneTest::DrawnAfter(int update) const {
         const auto it = paths.find(static_cast<int>(c.args[6]));
         if (it == paths.end()) continue;
         out.push_back(Drawn{it->second, static_cast<int>(c.args[0] - c.args[2]),
-                            static_cast<int>(c.args[1] - c.args[3]), c.bright[0]});
+                            static_cast<int>(c.args[1] - c.args[3]), c.bright[0], c.args[5]});
     }
     return out;
 }

@@ -20,6 +20,7 @@ protected:
         std::string path;
         int x = 0, y = 0;
         int bright = 255;
+        double angle = 0.0;
     };
 
     void SetUp() override;

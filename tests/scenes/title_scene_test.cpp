@@ -87,8 +87,10 @@ TEST_F(TitleSceneTest, MenuChoicesLeadOnAfterTheirFades) {
         } else {
             EXPECT_EQ(frames, c.after);  // the loop ended without a next scene
         }
-        for (const char* other : {kGameStartPlate, kConfigPlate})
-            if (other != c.next) EXPECT_EQ(UpdateOfLoad(other), -1) << other;
+        for (const char* other : {kGameStartPlate, kConfigPlate}) {
+            if (other == c.next) continue;
+            EXPECT_EQ(UpdateOfLoad(other), -1) << other;
+        }
     }
 }
 
@@ -106,6 +108,21 @@ TEST_F(TitleSceneTest, CancelPlaysTheMenuSoundAndStartSetsStageOneAtOnce) {
     EXPECT_EQ(SoundsAfter(2), std::vector<std::string>{"system_cursor_move.wav"});
     EXPECT_EQ(SoundsAfter(3), std::vector<std::string>{"system_cursor_ok.wav"});
     EXPECT_EQ(stageAfterOk, 1);
+}
+
+TEST_F(TitleSceneTest, TheLogoKeepsTurningWhileTheMenuIsLocked) {
+    Press(kKeyZ, 1);
+    Press(kKeyDown, 5);
+    Run(new Scene::TitleScene(), 15);
+    auto gearAngle = [&](int update) {
+        const auto drawn = DrawnAfter(update);
+        auto it = std::find_if(drawn.begin(), drawn.end(),
+                               [](const Drawn& d) { return d.path == "data/graph/logo/logo-large-gear.png"; });
+        return it == drawn.end() ? -1.0 : it->angle;
+    };
+    EXPECT_NEAR(gearAngle(10) - gearAngle(5), 5 * 0.004, 1e-9);
+    // The menu ignored Down: Start is still lit.
+    EXPECT_NE(Find(DrawnAfter(10), "title-com-start-s.png"), nullptr);
 }
 
 TEST_F(TitleSceneTest, TitleMusicGoesOnFromConfigAndTheFontIsMadeOnce) {

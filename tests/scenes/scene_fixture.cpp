@@ -25,6 +25,9 @@ void SceneTest::SetUp() {
 }
 
 void SceneTest::Restart() {
+    // The settings files an earlier row saved would be read back.
+    fs::remove("keyconfig.dat");
+    fs::remove("setting.dat");
     ResetInput();
     kit::End();
     HeadlessTest::SetUp();

@@ -172,9 +172,9 @@ def make_title():
     glow_disc(canvas, 480, 120, 260, rgb("3040a0"), 0.35)
     planet_rim(canvas, 200, 1150, 820, rgb("0c1430"), rgb("70c8ff"))
     # The plate behind the menu curve: a band that follows the items' slant.
-    band = polygon([(420, 322), (640, 322), (640, 440), (250, 440), (262, 424), (330, 380)])
+    band = polygon([(396, 328), (640, 328), (640, 432), (258, 432)])
     shape(canvas, 0, 0, band, rgb("0a1838"), 0.7)
-    box(canvas, 420, 322, 220, 2, SKY, 0.8)
+    box(canvas, 396, 328, 244, 2, SKY, 0.8)
     canvas.save(os.path.join(folder, "title-back-with-plate.png"))
 
     for name, label in (("start", "START"), ("config", "CONFIG"), ("exit", "EXIT")):

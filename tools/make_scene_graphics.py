@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the title, selection, configuration and game-over screens.
+
+Run from anywhere: ./tools/make_scene_graphics.py writes data/graph/title/,
+data/graph/select/, data/graph/demo2.png, data/graph/title_gamestart.png,
+data/graph/title_config.png and data/graph/gameover.png. The output depends
+on nothing but these files, so running it again gives the same bytes. Only
+the standard library is used.
+
+Art rules: text is our 5x7 pixel font at whole-number scales with a dark
+outline, so it reads on any ground; screens share one night-sky palette, and
+the selection screen keeps its left 270 pixels free for the ship portraits.
+Menu pictures are sized for the boxes the screens give them (title items on
+a 112-pixel row pitch, choices centred in 150 x 40, descriptions inside the
+355-pixel panel).
+"""
+
+import math
+import os
+import random
+
+from make_graphics import Canvas, coverage, polygon, circle, capsule
+from pixel_font import ink_cells, text_width, text_height
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+GRAPH = os.path.join(ROOT, "data", "graph")
+
+
+def rgb(hex6):
+    return tuple(int(hex6[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
+
+
+WHITE = (1.0, 1.0, 1.0)
+INK = rgb("0a0c1c")
+GOLD, PALE_GOLD = rgb("ffd060"), rgb("fff4c8")
+SKY, PALE_SKY = rgb("60b8ff"), rgb("e0f4ff")
+DIM = rgb("8090b0")
+
+
+# ------------------------------------------------------------------ pixels --
+
+def blend(canvas, x, y, color, a):
+    """Composites one pixel of straight colour and alpha a over the canvas."""
+    if a <= 0.0 or not (0 <= x < canvas.w and 0 <= y < canvas.h):
+        return
+    a = min(a, 1.0)
+    p = canvas.px[y * canvas.w + x]
+    k = 1.0 - a
+    p[0] = color[0] * a + p[0] * k
+    p[1] = color[1] * a + p[1] * k
+    p[2] = color[2] * a + p[2] * k
+    p[3] = a + p[3] * k
+
+
+def fill(canvas, shade):
+    """Paints the whole canvas from shade(x, y) -> (colour, alpha)."""
+    for y in range(canvas.h):
+        for x in range(canvas.w):
+            color, a = shade(x, y)
+            blend(canvas, x, y, color, a)
+
+
+def box(canvas, x0, y0, w, h, color, a):
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            blend(canvas, x, y, color, a)
+
+
+def shape(canvas, cx, cy, dist, color, a=1.0):
+    """Fills the shape dist(x, y) < 0 (coordinates relative to (cx, cy)),
+    anti-aliased, scanning only where it can reach."""
+    for y in range(canvas.h):
+        for x in range(canvas.w):
+            cov = coverage(dist(x + 0.5 - cx, y + 0.5 - cy))
+            if cov > 0.0:
+                blend(canvas, x, y, color, cov * a)
+
+
+def text(canvas, x, y, words, scale, top, bottom=None, outline=INK, alpha=1.0):
+    """Draws words with its top-left at (x, y): a one-pixel outline around
+    every ink square, then the ink shaded from top to bottom colour."""
+    bottom = bottom or top
+    cells = ink_cells(words, scale)
+    h = text_height(scale)
+    if outline is not None:
+        for cx, cy, s in cells:
+            box(canvas, x + cx - 1, y + cy - 1, s + 2, s + 2, outline, alpha * 0.9)
+    for cx, cy, s in cells:
+        for j in range(s):
+            t = (cy + j) / max(1, h - 1)
+            color = tuple(top[k] * (1 - t) + bottom[k] * t for k in range(3))
+            for i in range(s):
+                blend(canvas, x + cx + i, y + cy + j, color, alpha)
+
+
+def centred_text(canvas, y, words, scale, top, bottom=None, alpha=1.0):
+    text(canvas, (canvas.w - text_width(words, scale)) // 2, y, words, scale, top, bottom, alpha=alpha)
+
+
+def text_picture(path, lines, scale, top, bottom=None, width=None, pad=2, gap=4, align="left"):
+    """A transparent picture holding lines of text."""
+    w = width or max(text_width(line, scale) for line in lines) + 2 * pad
+    h = len(lines) * text_height(scale) + (len(lines) - 1) * gap + 2 * pad
+    canvas = Canvas(w, h)
+    for n, line in enumerate(lines):
+        x = pad if align == "left" else (w - text_width(line, scale)) // 2
+        text(canvas, x, pad + n * (text_height(scale) + gap), line, scale, top, bottom)
+    canvas.save(path)
+
+
+# ------------------------------------------------------------------ grounds --
+
+def night_sky(canvas, seed, top, bottom, stars=260):
+    """A vertical gradient with a scatter of stars of a few sizes."""
+    def shade(x, y):
+        t = y / (canvas.h - 1)
+        return tuple(top[k] * (1 - t) + bottom[k] * t for k in range(3)), 1.0
+    fill(canvas, shade)
+    rng = random.Random(seed)
+    for _ in range(stars):
+        x, y = rng.randrange(canvas.w), rng.randrange(canvas.h)
+        a = rng.uniform(0.25, 1.0)
+        blend(canvas, x, y, WHITE, a)
+        if rng.random() < 0.12:
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                blend(canvas, x + dx, y + dy, PALE_SKY, a * 0.4)
+
+
+def glow_disc(canvas, cx, cy, radius, color, strength):
+    """A soft round light that fades out at radius."""
+    for y in range(max(0, int(cy - radius)), min(canvas.h, int(cy + radius) + 1)):
+        for x in range(max(0, int(cx - radius)), min(canvas.w, int(cx + radius) + 1)):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / radius
+            if d < 1.0:
+                blend(canvas, x, y, color, strength * (1.0 - d) ** 2)
+
+
+def planet_rim(canvas, cx, cy, radius, body, rim):
+    """A large planet whose lit edge curves across the lower screen."""
+    shape(canvas, cx, cy, circle(radius), body)
+    for y in range(canvas.h):
+        for x in range(canvas.w):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) - radius
+            if -14.0 < d < 10.0:
+                a = math.exp(-((d + 2.0) / 4.0) ** 2)
+                blend(canvas, x, y, rim, a)
+
+
+def panel(canvas, x0, y0, w, h, color, a, edge):
+    """A translucent plate with a bright top edge and a cut corner."""
+    cut = 14
+    pts = [(x0 + cut, y0), (x0 + w, y0), (x0 + w, y0 + h - cut), (x0 + w - cut, y0 + h), (x0, y0 + h), (x0, y0 + cut)]
+    shape(canvas, 0, 0, polygon(pts), color, a)
+    box(canvas, x0 + cut, y0, w - cut, 2, edge, 0.9)
+
+
+def header_plate(path, words):
+    """A screen-sized transparent plate carrying the screen's name at top left."""
+    canvas = Canvas(640, 480)
+    panel(canvas, 12, 14, 250, 44, rgb("102040"), 0.75, SKY)
+    text(canvas, 28, 26, words, 3, PALE_SKY, SKY)
+    box(canvas, 28, 52, text_width(words, 3), 2, GOLD, 0.8)
+    canvas.save(path)
+
+
+# ------------------------------------------------------------------- title --
+
+def make_title():
+    folder = os.path.join(GRAPH, "title")
+    canvas = Canvas(640, 480)
+    night_sky(canvas, 7, rgb("04061a"), rgb("1a1040"))
+    glow_disc(canvas, 480, 120, 260, rgb("3040a0"), 0.35)
+    planet_rim(canvas, 200, 1150, 820, rgb("0c1430"), rgb("70c8ff"))
+    # The plate behind the menu curve: a band that follows the items' slant.
+    band = polygon([(396, 328), (640, 328), (640, 432), (258, 432)])
+    shape(canvas, 0, 0, band, rgb("0a1838"), 0.7)
+    box(canvas, 396, 328, 244, 2, SKY, 0.8)
+    canvas.save(os.path.join(folder, "title-back-with-plate.png"))
+
+    for name, label in (("start", "START"), ("config", "CONFIG"), ("exit", "EXIT")):
+        w, h = 150, 28
+        selected = Canvas(w, h)
+        shape(selected, 0, 0, polygon([(0, 2), (w - 12, 2), (w, 14), (w - 12, 26), (0, 26)]), rgb("1c3c78"), 0.8)
+        shape(selected, 10, 14, polygon([(-5, -6), (5, 0), (-5, 6)]), GOLD)
+        text(selected, 22, 4, label, 3, PALE_GOLD, GOLD)
+        selected.save(os.path.join(folder, "title-com-%s-s.png" % name))
+        plain = Canvas(w, h)
+        text(plain, 22, 4, label, 3, DIM, rgb("506080"))
+        plain.save(os.path.join(folder, "title-com-%s-ns.png" % name))
+
+
+# --------------------------------------------------------------- selection --
+
+def make_backgrounds():
+    canvas = Canvas(640, 480)
+    night_sky(canvas, 11, rgb("020818"), rgb("081c30"), stars=200)
+    # A faint hangar grid in perspective below the horizon.
+    horizon = 300
+    for y in range(horizon, 480):
+        t = (y - horizon) / 180.0
+        for x in range(640):
+            blend(canvas, x, y, rgb("0a2a40"), 0.5 * t)
+    for k in range(-12, 13):
+        x_far, x_near = 320 + k * 18, 320 + k * 110
+        for y in range(horizon, 480):
+            t = (y - horizon) / 180.0
+            x = int(x_far + (x_near - x_far) * t)
+            blend(canvas, x, y, rgb("40a0d0"), 0.35 * t)
+    y, step = horizon + 4, 4.0
+    while y < 480:
+        box(canvas, 0, int(y), 640, 1, rgb("40a0d0"), 0.3 * (y - horizon) / 180.0)
+        step *= 1.35
+        y += step
+    canvas.save(os.path.join(GRAPH, "demo2.png"))
+
+    header_plate(os.path.join(GRAPH, "title_gamestart.png"), "SORTIE")
+    header_plate(os.path.join(GRAPH, "title_config.png"), "CONFIG")
+
+    over = Canvas(640, 480)
+    night_sky(over, 23, rgb("000000"), rgb("20081a"), stars=140)
+    planet_rim(over, 320, 1240, 900, rgb("100810"), rgb("ff9060"))
+    glow_disc(over, 320, 220, 220, rgb("602040"), 0.4)
+    centred_text(over, 190, "GAME OVER", 6, PALE_GOLD, rgb("ff8040"))
+    centred_text(over, 262, "THE FLIGHT HAS ENDED", 2, DIM)
+    over.save(os.path.join(GRAPH, "gameover.png"))
+
+
+def ship_portrait(path, body, trim, wings):
+    """A ship seen from above, nose up, filling a 260 x 380 picture whose
+    bottom-left corner stands on the screen's bottom-left corner."""
+    canvas = Canvas(260, 380)
+    glow_disc(canvas, 130, 200, 150, trim, 0.35)
+    shape(canvas, 130, 200, polygon(wings), body)
+    shape(canvas, 130, 200, polygon([(0, -170), (26, -40), (22, 120), (0, 150), (-22, 120), (-26, -40)]), body)
+    shape(canvas, 130, 200, polygon([(0, -150), (10, -60), (0, -40), (-10, -60)]), trim)
+    shape(canvas, 130, 200, capsule(0, 9), PALE_SKY)
+    for side in (-1, 1):
+        shape(canvas, 130 + side * 14, 345, circle(10), trim)
+        glow_disc(canvas, 130 + side * 14, 360, 24, PALE_GOLD, 0.8)
+    canvas.save(path)
+
+
+def make_selection():
+    folder = os.path.join(GRAPH, "select")
+    out = lambda name: os.path.join(folder, name)
+
+    for name, label in (("difficulty", "DIFFICULTY"), ("player", "SHIP"), ("partner", "PARTNER"),
+                        ("charge", "CHARGE")):
+        text_picture(out(name + ".png"), [label], 2, PALE_SKY, SKY)
+
+    cursor = Canvas(200, 48)
+    shape(cursor, 0, 0, polygon([(8, 2), (200, 2), (200, 46), (0, 46), (0, 10)]), rgb("2050a0"), 0.55)
+    box(cursor, 8, 2, 192, 2, GOLD, 0.9)
+    box(cursor, 0, 44, 200, 2, GOLD, 0.5)
+    for side, x in ((-1, 12), (1, 188)):
+        shape(cursor, x, 24, polygon([(side * 5, -7), (-side * 5, 0), (side * 5, 7)]), GOLD)
+    cursor.save(out("gamestart_cursor.png"))
+
+    ok = Canvas(120, 26)
+    shape(ok, 0, 0, polygon([(10, 0), (120, 0), (110, 26), (0, 26)]), rgb("806010"), 0.85)
+    text(ok, (120 - text_width("OK", 3)) // 2, 2, "OK", 3, PALE_GOLD, GOLD)
+    ok.save(out("gamestart_ok.png"))
+
+    choices = {
+        "choice_difficulty_easy.png": "EASY", "choice_difficulty_normal.png": "NORMAL",
+        "choice_difficulty_zavrel.png": "ZAVREL", "choice_player_vireth.png": "VIRETH",
+        "choice_player_mikoto.png": "MIKOTO", "choice_charge_shield.png": "SHIELD",
+        "choice_charge_laser.png": "LASER", "choice_option_garumu.png": "GALM",
+        "choice_option_eru.png": "EL", "choice_option_kongou.png": "KONGOU",
+    }
+    for name, label in choices.items():
+        text_picture(out(name), [label], 3, WHITE, GOLD, width=140, pad=9, align="centre")
+
+    descriptions = {
+        "description_easy.png": ["A GENTLE FLIGHT."],
+        "description_normal.png": ["THE FULL ASSAULT."],
+        "description_zavrel.png": ["NO MERCY AT ALL."],
+        "description_vireth.png": ["A SWIFT INTERCEPTOR WITH", "HOMING AND LASER OPTIONS.",
+                                   "HOLD CHARGE FOR ITS ATTACK."],
+        "description_mikoto.png": ["A WIDE SPREAD AND A CLOSE", "SLASH THAT BUILDS BOMBS.",
+                                   "FLIES WITH A PARTNER."],
+        "description_shield.png": ["SHIELD", "A BARRIER THAT ERASES", "BULLETS AND KEEPS THE",
+                                   "SHIP SAFE WHILE IT LASTS."],
+        "description_laser.png": ["LASER", "A LONG BEAM THAT CUTS", "THROUGH ENEMIES AND", "ERASES BULLETS."],
+        "description_garm.png": ["GALM", "FOUR PARTNERS CIRCLE THE", "SHIP FIRING LASER BOLTS.",
+                                 "BOMB: A BROAD BEAM."],
+        "description_elle.png": ["EL", "TWO PARTNERS FIRE", "HOMING SHOTS.", "BOMB: SWEEPING BEAMS."],
+        "description_kongou.png": ["KONGOU", "ONE PARTNER SWINGS A", "LONG BLADE.", "BOMB: A DASH OF LASERS."],
+    }
+    for name, lines in descriptions.items():
+        text_picture(out(name), lines, 2, PALE_SKY, WHITE)
+
+    ship_portrait(out("player_vireth.png"), rgb("3a6ab0"), rgb("80e0ff"),
+                  [(0, -60), (120, 60), (110, 90), (24, 60), (-24, 60), (-110, 90), (-120, 60)])
+    ship_portrait(out("player_mikoto.png"), rgb("9a3a8a"), rgb("ffa0e0"),
+                  [(0, -90), (60, -20), (125, 20), (90, 110), (24, 70), (-24, 70), (-90, 110), (-125, 20),
+                   (-60, -20)])
+
+
+def main():
+    make_title()
+    make_backgrounds()
+    make_selection()
+
+
+if __name__ == "__main__":
+    main()

@@ -33,11 +33,7 @@ public:
         delete layer_;
         layer_ = nullptr;
     }
-    void Mark(const std::string& what) {
-        kit::headless::Call call;
-        call.op = name_ + ":" + what;
-        kit_.calls.push_back(call);
-    }
+    void Mark(const std::string& what) { kit_.Mark(name_ + ":" + what); }
     int frame() const { return frame_; }
 
 private:

@@ -74,7 +74,7 @@ int SceneTest::Run(Scene::BaseScene* first, int maxPumps) {
     kit().calls.clear();
     kit().closeAfterPumps = maxPumps + 1;
     kit().onPump = [this, applyInput](int pump) {
-        kit().calls.push_back(kit::headless::Call{kPumpMark, {double(pump)}, {}});
+        kit().Mark(kPumpMark, {double(pump)});
         if (afterUpdate) afterUpdate(pump - 1);
         applyInput(pump + 1);
     };

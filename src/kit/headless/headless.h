@@ -50,6 +50,13 @@ public:
     int pumps = 0;
     std::string lastSavedScreen;
 
+    // Puts a test's own mark into the call log, between the kit's calls.
+    void Mark(const std::string& op, std::vector<double> args = {}) {
+        Call call;
+        call.op = op;
+        call.args = std::move(args);
+        calls.push_back(std::move(call));
+    }
     // Number of calls of one operation.
     int Count(const std::string& op) const;
     // The operations logged, in order, filtered to those named.

@@ -1,6 +1,6 @@
 // What the game objects ask of the running stage: spawning shots, lasers, items
-// and effects, sounds, the homing target, the player gauge, and the conversation
-// and game-over flags. The stage scene implements it while a stage runs; tests
+// and effects, sounds, the homing target, the player gauge and power level, and
+// the conversation and game-over flags. The stage scene implements it while a stage runs; tests
 // implement it with a small recording fake.
 #pragma once
 
@@ -36,6 +36,8 @@ public:
     // The enemy last found nearest to the player; may be null or dead.
     virtual Object* GetHomingTarget() = 0;
     virtual void AddPlayerGauge(int32_t amount) = 0;
+    // The player's power level, 0..5.
+    virtual int32_t GetPowerLevel() const = 0;
     virtual bool IsTalkRunning() const = 0;
     virtual void SetGameOver() = 0;
 };

@@ -43,6 +43,7 @@ public:
     Object* GetPlayer() override { return player; }
     Object* GetHomingTarget() override { return homingTarget; }
     void AddPlayerGauge(int32_t amount) override { gauge += amount; }
+    int32_t GetPowerLevel() const override { return powerLevel; }
     bool IsTalkRunning() const override { return talkRunning; }
     void SetGameOver() override { gameOver = true; }
 
@@ -52,6 +53,7 @@ public:
     Object* player = nullptr;
     Object* homingTarget = nullptr;
     int gauge = 0;
+    int powerLevel = 0;
     bool talkRunning = false;
     bool gameOver = false;
 };

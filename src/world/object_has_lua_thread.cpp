@@ -1,0 +1,135 @@
+#include "world/object_has_lua_thread.h"
+
+#include <string>
+
+#include "core/dropped_script_errors.h"
+#include "core/script_host.h"
+#include "kit/kit.h"
+#include "world/controlee_stack.h"
+
+namespace {
+
+struct NewThreadRequest {
+    lua_State* thread = nullptr;
+    int ref = LUA_NOREF;
+};
+
+// Run protected: running out of memory here must come back as a status, not
+// unwind the C++ frames of whoever spawned the object.
+int MakeAnchoredThread(lua_State* L) {
+    auto* request = static_cast<NewThreadRequest*>(lua_touserdata(L, 1));
+    request->thread = lua_newthread(L);
+    // Anchored in the registry: a coroutine resumed from C is otherwise not reachable
+    // by the collector.
+    request->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+struct HookCallRequest {
+    const char* name;
+    int argc;
+    double args[2];
+};
+
+// Run protected too, so that looking the name up cannot raise into C++ frames.
+int RunHookCall(lua_State* L) {
+    const auto* request = static_cast<const HookCallRequest*>(lua_touserdata(L, 1));
+    lua_getglobal(L, request->name);
+    for (int i = 0; i < request->argc; ++i) lua_pushnumber(L, request->args[i]);
+    CallDroppingErrors(L, request->argc, 0);
+    return 0;
+}
+
+}  // namespace
+
+Object_HasLuaThread::Object_HasLuaThread() { NewThread(); }
+
+Object_HasLuaThread::~Object_HasLuaThread() { ReleaseThread(); }
+
+void Object_HasLuaThread::NewThread() {
+    lua_State* L = GetScriptState();
+    NewThreadRequest request;
+    if (L && lua_cpcall(L, MakeAnchoredThread, &request) != 0) {
+        kit::Log(std::string("cannot make a script thread: ") + (lua_isstring(L, -1) ? lua_tostring(L, -1) : ""));
+        lua_pop(L, 1);
+        request = {};
+    }
+    thread_ = request.thread;
+    threadRef_ = request.ref;
+    // Without a thread there is nothing to run: the object lives without a script.
+    finished_ = thread_ == nullptr;
+}
+
+void Object_HasLuaThread::ReleaseThread() {
+    lua_State* L = GetScriptState();
+    if (L && threadRef_ != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, threadRef_);
+    thread_ = nullptr;
+    threadRef_ = LUA_NOREF;
+}
+
+void Object_HasLuaThread::ResetThread() {
+    ReleaseThread();
+    NewThread();
+    wait_.SetMax(0);
+    wait_.Reset();
+    if (thread_) lua_settop(thread_, 0);
+}
+
+void Object_HasLuaThread::Wait(int32_t frames) {
+    wait_.SetMax(frames);
+    wait_.Reset();
+}
+
+void Object_HasLuaThread::ResumeThread() {
+    if (wait_.GetCount() > 0) {
+        wait_.Tick();
+        return;
+    }
+    if (finished_ || !thread_) return;
+    const bool yielded = lua_status(thread_) == LUA_YIELD;
+    if (!yielded) lua_settop(thread_, 0);
+    // Whatever the resume leaves (yielded values, results, an error) goes.
+    LuaStackGuard guard(thread_);
+    BeforeResume();
+    int argc = 1;
+    if (yielded) {
+        lua_pushboolean(thread_, 1);
+    } else {
+        argc = PushMainFunction();
+        if (argc < 0) return;
+    }
+    int status;
+    {
+        ControleeScope scope(this);
+        status = lua_resume(thread_, argc);
+    }
+    if (status == LUA_YIELD) return;
+    finished_ = true;
+    if (status != 0) ReportFailedResume(thread_);
+}
+
+void Object_HasLuaThread::CallScriptFunction(const char* name, double number) { CallHook(name, 1, number, 0.0); }
+
+void Object_HasLuaThread::CallScriptFunction(const char* name, double first, double second) {
+    CallHook(name, 2, first, second);
+}
+
+// On the object's own thread in every state it can be in: unstarted, running (a
+// script acting on itself), suspended, or dead after an error. Lua 5.1 allows a
+// call on a suspended or dead coroutine, which this relies on.
+void Object_HasLuaThread::CallHook(const char* name, int argc, double first, double second) {
+    if (!thread_) return;
+    const int top = lua_gettop(thread_);
+    HookCallRequest request{name, argc, {first, second}};
+    {
+        ControleeScope scope(this);
+        lua_cpcall(thread_, RunHookCall, &request);
+    }
+    lua_settop(thread_, top);
+}
+
+int Object_HasLuaThread::PushGlobalCall(const char* name, double number) {
+    lua_getglobal(thread_, name);
+    lua_pushnumber(thread_, number);
+    return 1;
+}

@@ -1,4 +1,123 @@
-// Filled by the enemy-definition loader; until then there is nothing to load.
 #include "script/enemy_definitions.h"
 
-void LoadEnemyDefinitions() {}
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "core/script_host.h"
+#include "kit/kit.h"
+
+namespace {
+
+constexpr char kDirectory[] = "data/enemy/";
+constexpr char kCaption[] = "ERROR";
+
+struct Definitions {
+    std::deque<EnemyDefinition> list;  // a deque: appending never moves a record
+    std::unordered_map<NameId, const EnemyDefinition*> byName;
+    int32_t counter = 0;
+};
+
+Definitions& Store() {
+    static Definitions store;
+    return store;
+}
+
+void Report(const std::string& path, const std::string& detail) {
+    kit::ShowMessage("enemy '" + path + "' " + detail, kCaption);
+}
+
+// A script's number as a whole count: truncated toward zero, 0 for anything but a
+// finite number, and held inside the 32-bit range rather than overflowing it.
+int32_t WholeNumber(const ScriptValueList& values, int index) {
+    const double v = values.GetNumber(index);
+    if (!std::isfinite(v)) return 0;
+    if (v <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (v >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::trunc(v));
+}
+
+// False when the window was closed after one of the files.
+bool LoadEnemyDefinitionFiles(const std::string& pattern, const std::string& directory) {
+    kit::FindData found;
+    const int search = kit::FindFirst(pattern, &found);
+    if (search == -1) return true;
+    bool open = true;
+    do {
+        if (found.directory) continue;
+        LoadEnemyDefinition(directory + found.name);
+        if (kit::ProcessMessages() != 0) {
+            open = false;
+            break;
+        }
+    } while (kit::FindNext(search, &found) == 0);
+    kit::FindClose(search);
+    return open;
+}
+
+}  // namespace
+
+void LoadEnemyDefinitions() {
+    Store().counter = 0;
+    // A closed window ends the loading quietly: start-up then sees the close itself.
+    LoadEnemyDefinitionFiles(std::string(kDirectory) + "*.lua", kDirectory);
+}
+
+void LoadEnemyDefinition(const std::string& path) {
+    lua_State* L = GetScriptState();
+    ScriptHost host(L);
+    if (kit::FileSize(path) == -1) {
+        Report(path, "が見つかりません。\n");
+        return;
+    }
+    if (!RunScriptFile(path, L)) {
+        Report(path, "のロードに失敗しました。\n" + GetLastScriptError());
+        return;
+    }
+    EnemyDefinition record;
+    ScriptValueList args, results;
+    // A name that is not a text is as good as none.
+    const std::string* name = nullptr;
+    if (host.CallFunction("__enemy_preregist_get_name", &results, 1, nullptr)) name = results.GetString(0);
+    if (!name) {
+        Report(path, "のロードに失敗しました。\nsetting.nameが存在しません。");
+        return;
+    }
+    record.name = *name;
+    record.nameKey = NameId(std::string_view(record.name));
+
+    Definitions& store = Store();
+    record.id = ++store.counter;
+    args.AddNumber(record.id);
+    if (!host.CallFunction("__registEnemy", nullptr, 0, &args)) {
+        Report(path, "のロードに失敗しました。\n" + host.GetErrorText());
+        return;
+    }
+    // Failed queries leave the defaults.
+    if (host.CallFunction("__enemy_get_graph", &results, 1, &args)) {
+        if (const std::string* graphic = results.GetString(0)) record.graphicKey = NameId(std::string_view(*graphic));
+    }
+    if (host.CallFunction("__enemy_get_hp", &results, 1, &args)) record.hp = WholeNumber(results, 0);
+    if (host.CallFunction("__enemy_get_r", &results, 1, &args)) record.r = WholeNumber(results, 0);
+    if (host.CallFunction("__enemy_get_item", &results, 4, &args)) {
+        for (int i = 0; i < 4; ++i) record.items[i] = WholeNumber(results, i);
+    }
+    store.list.push_back(std::move(record));
+    store.byName[store.list.back().nameKey] = &store.list.back();
+}
+
+bool EnemyTypeExists(NameId nameKey) { return Store().byName.count(nameKey) != 0; }
+
+const EnemyDefinition* FindEnemyDefinition(NameId nameKey) {
+    const auto& byName = Store().byName;
+    const auto it = byName.find(nameKey);
+    return it == byName.end() ? nullptr : it->second;
+}
+
+const std::deque<EnemyDefinition>& GetEnemyDefinitionList() { return Store().list; }
+
+void ClearEnemyDefinitions() {
+    Store().list.clear();
+    Store().byName.clear();
+    Store().counter = 0;
+}

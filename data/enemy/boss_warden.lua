@@ -1,0 +1,74 @@
+-- The first boss. Three phases, switched by its HP: aimed fans, then turning
+-- rings, then a sweeping pair of super lasers over a sprinkle of bullets.
+setting = { name = "boss_warden", graph = "boss1", hp = 1500, r = 32, item = { 10, 10, 1, 0 } }
+
+local function aimedFans(fan)
+  SetCannonBulletType(fan, Bullet.Normal, 3)
+  SetCannonWayOption(fan, 90, 6)
+  SetCannonSpeed(fan, 2.2 + DIFFINDEX * 0.3)
+  for i = 1, 4 do
+    SetCannonVector(fan, 24, GetAngleToPlayer())
+    FireNWayShot(fan, 3, 5 + DIFFINDEX * 2)
+    Wait(20)
+  end
+  Wait(30)
+end
+
+local function turningRings(fan)
+  SetCannonBulletType(fan, Bullet.Normal, 5)
+  SetCannonWayOption(fan, 2048 / 16, 1)
+  SetCannonSpeed(fan, 2)
+  for i = 0, 11 do
+    SetCannonVector(fan, 16, i * 24)
+    FireNWayShot(fan, 1, 16 + DIFFINDEX * 4)
+    Wait(12)
+  end
+end
+
+local function laserSweep(fan, lasers)
+  for k, laser in ipairs(lasers) do
+    SetCannonVector(laser, 0, 512 + (k == 1 and -300 or 300))
+    FireSuperLaser(laser, 20, 50, 10, 60, 10)
+  end
+  SetCannonBulletType(fan, Bullet.Normal, 1)
+  SetCannonWayOption(fan, 512, 1)
+  for i = 1, 8 do
+    CannonAimToPlayer(fan)
+    FireSprinkleShot(fan, 6 + DIFFINDEX * 3)
+    Wait(15)
+  end
+end
+
+function initialize()
+  SetLargeEnemy(true)
+  Storage.phase = 1
+end
+
+function main()
+  AddMover(Mover.MoveTo, 90, 192, 100, 0.5)
+  Wait(90)
+  AttachBossHPGauge(0, 1500, "WARDEN")
+  SetHPCallback(1000, function() Storage.phase = 2 end)
+  SetHPCallback(500, function() Storage.phase = 3 end)
+  local fan = 0
+  SetCannonShotSound(fan, "ENEMY_SHOT1")
+  local lasers = {}
+  for k = 1, 2 do
+    local laser = CreateCannon()
+    SetCannonBulletType(laser, Bullet.Laser, 11)
+    SetCannonLaserWL(laser, 10, 480)
+    SetCannonSpeed(laser, 0)  -- a super laser stands still only at speed 0
+    SetCannonShotSound(laser, "ENEMY_LASER")
+    lasers[k] = laser
+  end
+  while true do
+    if Storage.phase == 1 then
+      aimedFans(fan)
+    elseif Storage.phase == 2 then
+      turningRings(fan)
+    else
+      laserSweep(fan, lasers)
+      Wait(40)
+    end
+  end
+end

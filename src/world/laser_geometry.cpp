@@ -1,7 +1,6 @@
 #include "world/laser_geometry.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/trig.h"
 #include "world/object_bullet.h"
@@ -24,13 +23,4 @@ double SoftEndSingle(int32_t length, int32_t halfWidth) {
 
 double SoftEndDouble(int32_t length, int32_t halfWidth) {
     return 0.05 * static_cast<double>(static_cast<int64_t>(length) + halfWidth);
-}
-
-int32_t TruncToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double kLow = std::numeric_limits<int32_t>::min();
-    constexpr double kHigh = std::numeric_limits<int32_t>::max();
-    if (value <= kLow) return std::numeric_limits<int32_t>::min();
-    if (value >= kHigh) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
 }

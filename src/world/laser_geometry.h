@@ -23,6 +23,3 @@ BeamFrame MeasureOnBeam(const Object_Bullet& laser, Vec2 point);
 double SoftEndSingle(int32_t length, int32_t halfWidth);
 // The same in double precision, as the player test uses it.
 double SoftEndDouble(int32_t length, int32_t halfWidth);
-// Truncation toward zero into 32 bits that cannot overflow: NaN gives 0, values
-// beyond the range give its ends.
-int32_t TruncToInt32(double value);

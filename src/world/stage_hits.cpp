@@ -5,6 +5,7 @@
 
 #include "world/laser_geometry.h"
 #include "world/stage.h"
+#include "world/truncate_to_int.h"
 
 bool Stage::TestCircleHit(const Object& a, const Object& b) {
     const int32_t ra = a.GetHitRadius();
@@ -88,14 +89,14 @@ bool Stage::CutLaserByCircle(Object_Bullet& laser, const Object_Bullet& circle) 
     const double nearPart = std::min(f.along - h, static_cast<double>(le));
     const double farPart = std::min(le - f.along - h, static_cast<double>(le));
     if (nearPart > re) {
-        laser.SetLaserLength(TruncToInt32(nearPart));
+        laser.SetLaserLength(TruncateToInt32(nearPart));
         return false;
     }
     if (farPart <= re) return true;
     const Vec2 d = BeamDirection(laser);
     const double step = le - farPart;
     laser.SetPos(laser.GetX() + d.x * step, laser.GetY() + d.y * step);
-    laser.SetLaserLength(std::min(TruncToInt32(farPart), le));
+    laser.SetLaserLength(std::min(TruncateToInt32(farPart), le));
     return false;
 }
 
@@ -143,23 +144,23 @@ bool Stage::CutLaserByLaser(Object_Bullet& laser, const Object_Bullet& beam) {
     } else {
         cut = le * (1 - c - d);
     }
-    const int32_t length = TruncToInt32(cut);
+    const int32_t length = TruncateToInt32(cut);
     laser.SetLaserLength(length);
     return length < re;
 }
 
-bool Stage::TestEnemyBody(Object& enemy) {
+bool Stage::TestEnemyBody(Object_Enemy& enemy) {
     const int32_t re = enemy.GetHitRadius();
     if (re < 1) return false;
     const Vec2 pp = player_->GetPosition();
     const Vec2 pe = enemy.GetPosition();
     const double dx = pp.x - pe.x;
     const double dy = pp.y - pe.y;
-    const int32_t ax = TruncToInt32(std::abs(dx));
-    const int32_t ay = TruncToInt32(std::abs(dy));
+    const int32_t ax = TruncateToInt32(std::abs(dx));
+    const int32_t ay = TruncateToInt32(std::abs(dy));
     if (static_cast<int64_t>(ax) + ay < nearestDistance) {
         nearestDistance = ax + ay;
-        nearestEnemy_ = ObjectRef<Object>(&enemy);
+        nearestEnemy_ = ObjectRef<Object_Enemy>(&enemy);
     }
     const int32_t s = player_->GetHitRadius() + re;
     if (ay > s || ax > s) return false;

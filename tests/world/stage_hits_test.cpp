@@ -1,8 +1,5 @@
 // The stage's geometry: round hits and grazes, laser bands, cuts of beams by
 // circles and by beams, and the body contact with the nearest-enemy record.
-#include <cmath>
-
-#include "world/laser_geometry.h"
 #include "world/stage_fixture.h"
 
 namespace {
@@ -151,13 +148,13 @@ TEST_F(StageTest, RoundBulletCancelledByRoundShotOrBeam) {
 }
 
 TEST_F(StageTest, EnemyBodyContactAndTheNearestEnemy) {
-    Object near;
+    Object_Enemy near;
     near.SetHitRadius(6);
     near.SetPos(192 + 7.9, 368 + 7.9);  // |dx| + |dy| truncated: 14
-    Object far;
+    Object_Enemy far;
     far.SetHitRadius(6);
     far.SetPos(192 + 50, 368);
-    Object tiny;
+    Object_Enemy tiny;
     tiny.SetHitRadius(0);
     tiny.SetPos(192, 368);
 
@@ -175,13 +172,4 @@ TEST_F(StageTest, EnemyBodyContactAndTheNearestEnemy) {
     EXPECT_EQ(world->GetHomingTarget(), &near);
     near.SetPos(192 + 7, 368 + 7);
     EXPECT_TRUE(world->TestEnemyBody(near));
-}
-
-TEST_F(StageTest, TruncationSaturates) {
-    EXPECT_EQ(TruncToInt32(std::nan("")), 0);
-    EXPECT_EQ(TruncToInt32(INFINITY), INT32_MAX);
-    EXPECT_EQ(TruncToInt32(-INFINITY), INT32_MIN);
-    EXPECT_EQ(TruncToInt32(1e300), INT32_MAX);
-    EXPECT_EQ(TruncToInt32(-2.9), -2);
-    EXPECT_EQ(TruncToInt32(2.9), 2);
 }

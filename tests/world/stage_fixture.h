@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/input.h"
 #include "core/play_status.h"
+#include "core/script_host.h"
 #include "core/setting_tables.h"
 #include "core/trig.h"
 #include "kit/headless/headless.h"
 #include "support/test_dirs.h"
 #include "world/controlee_stack.h"
+#include "script/enemy_definitions.h"
 #include "world/fake_stage_services.h"
 #include "world/stage.h"
 #include "world/test_ship.h"
@@ -112,4 +116,43 @@ protected:
     PoolStageServices services;
     std::shared_ptr<TestShip> ship;
     std::unique_ptr<Stage> world;
+};
+
+// Enemies need their types: our start-up scripts in a fresh global state and one
+// small type, "blob" (3 hit points, radius 8, one power item), whose script does nothing.
+class StageEnemyTest : public StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        ClearEnemyDefinitions();
+        OpenScriptState();
+        for (const char* file : {"/data/script/common.lua", "/data/script/system.lua"})
+            ASSERT_TRUE(RunScriptFile(std::string(ORVENNA_SOURCE_DIR) + file, GetScriptState()))
+                << GetLastScriptError();
+        dir.Write("data/enemy/blob.lua",
+                  "setting = { name = 'blob', hp = 3, r = 8, item = { 1, 0, 0, 0 } }\nfunction main() end\n");
+        LoadEnemyDefinition("data/enemy/blob.lua");
+        ASSERT_TRUE(EnemyTypeExists(NameId("blob")));
+    }
+    void TearDown() override {
+        world.reset();
+        CloseScriptState();
+        ClearEnemyDefinitions();
+        StageTest::TearDown();
+    }
+    Object_Enemy* Enemy(double x, double y) { return world->NewEnemy(x, y, NameId("blob"), {}); }
+};
+
+// Runs a function on the object in its first mover step: a stand-in for what an
+// object's script may do in the middle of the stage's walk.
+class CallOnce : public Mover {
+public:
+    explicit CallOnce(std::function<void(Object_Movable&)> call) : Mover(1), call_(std::move(call)) {}
+    void Update(Object_Movable& object) override {
+        Mover::Update(object);
+        call_(object);
+    }
+
+private:
+    std::function<void(Object_Movable&)> call_;
 };

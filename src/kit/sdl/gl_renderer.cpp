@@ -1,0 +1,257 @@
+#include "kit/sdl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace kit::sdl {
+namespace {
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aUseAlpha;
+out vec2 vUv;
+out vec4 vColor;
+out float vUseAlpha;
+void main() {
+    gl_Position = aPos;
+    vUv = aUv;
+    vColor = aColor;
+    vUseAlpha = aUseAlpha;
+}
+)";
+
+// The output is premultiplied by alpha, so that one blend function per mode
+// covers the blend value and the image's own transparency alike.
+const char* const kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vUseAlpha;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    t.a = mix(1.0, t.a, vUseAlpha);
+    vec4 c = t * vColor;
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint MakeSampler(GLint wrap, GLint filter) {
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
+    return s;
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteFramebuffers(1, &frameBuffer_);
+    glDeleteTextures(1, &frameTexture_);
+    glDeleteTextures(1, &white_);
+    glDeleteSamplers(1, &clampSampler_);
+    glDeleteSamplers(1, &mirrorSampler_);
+}
+
+bool GlRenderer::Init(bool bilinear, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        error = "shader program does not link";
+        return false;
+    }
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(GlVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GlVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GlVertex, useAlpha)));
+
+    const GLint filter = bilinear ? GL_LINEAR : GL_NEAREST;
+    clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE, filter);
+    mirrorSampler_ = MakeSampler(GL_MIRRORED_REPEAT, filter);
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+
+    glGenTextures(1, &frameTexture_);
+    glBindTexture(GL_TEXTURE_2D, frameTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kScreenWidth, kScreenHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &frameBuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the off-screen frame cannot be drawn to";
+        return false;
+    }
+    glViewport(0, 0, kScreenWidth, kScreenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    ClearFrame();
+    if (glGetError() != GL_NO_ERROR) {
+        error = "OpenGL reported an error while starting";
+        return false;
+    }
+    return true;
+}
+
+GlVertex* GlRenderer::Add(const BatchState& state, size_t n) {
+    if (!(state == state_)) {
+        Flush();
+        state_ = state;
+    }
+    const size_t at = vertices_.size();
+    vertices_.resize(at + n);
+    return vertices_.data() + at;
+}
+
+void GlRenderer::ApplyState() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, state_.texture ? state_.texture : white_);
+    glBindSampler(0, state_.mirror ? mirrorSampler_ : clampSampler_);
+    // Destination alpha stays as cleared: the frame is opaque.
+    GLenum src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA, eq = GL_FUNC_ADD;
+    switch (state_.blend) {
+        case kBlendAdd: dst = GL_ONE; break;
+        case kBlendSub: dst = GL_ONE; eq = GL_FUNC_REVERSE_SUBTRACT; break;
+        case kBlendMul: src = GL_DST_COLOR; break;  // dest * (1 - a + a * src)
+        default: break;                            // none and alpha: source over
+    }
+    glBlendEquationSeparate(eq, GL_FUNC_ADD);
+    glBlendFuncSeparate(src, dst, GL_ZERO, GL_ONE);
+    if (windowPass_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect& a = state_.area;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(a.x1, kScreenHeight - a.y2, a.x2 - a.x1, a.y2 - a.y1);
+}
+
+void GlRenderer::Flush() {
+    if (vertices_.empty()) return;
+    ApplyState();
+    const size_t bytes = vertices_.size() * sizeof(GlVertex);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (bytes > vboCapacity_) vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
+    // Fresh storage each time, so the driver need not wait for the last draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void GlRenderer::ClearFrame() {
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::BeginWindowPass(int drawableW, int drawableH) {
+    Flush();
+    // The largest 4:3 rectangle that fits, centred.
+    int w = drawableW, h = drawableW * kScreenHeight / kScreenWidth;
+    if (h > drawableH) {
+        h = drawableH;
+        w = drawableH * kScreenWidth / kScreenHeight;
+    }
+    const int x = (drawableW - w) / 2, y = (drawableH - h) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(x, y, w, h);
+    windowPass_ = true;
+}
+
+void GlRenderer::EndWindowPass() {
+    Flush();
+    windowPass_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glViewport(0, 0, kScreenWidth, kScreenHeight);
+}
+
+bool GlRenderer::ReadFrame(const Rect& area, std::vector<uint8_t>& rgb, int& w, int& h) {
+    Flush();
+    const int x1 = std::clamp(area.x1, 0, kScreenWidth), x2 = std::clamp(area.x2, 0, kScreenWidth);
+    const int y1 = std::clamp(area.y1, 0, kScreenHeight), y2 = std::clamp(area.y2, 0, kScreenHeight);
+    w = x2 - x1;
+    h = y2 - y1;
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x1, kScreenHeight - y2, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // The frame's row 0 is the screen's bottom row.
+    rgb.resize(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = rows.data() + static_cast<size_t>(h - 1 - y) * w * 4;
+        uint8_t* dst = rgb.data() + static_cast<size_t>(y) * w * 3;
+        for (int x = 0; x < w; ++x) {
+            dst[x * 3] = src[x * 4];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    return true;
+}
+
+}  // namespace kit::sdl

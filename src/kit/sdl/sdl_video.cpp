@@ -430,9 +430,16 @@ int SdlBackend::GetImageSize(int handle, int* w, int* h) {
     *h = image->h;
     return 0;
 }
-int SdlBackend::DeleteImage(int handle) { return video_ ? video_->images().Delete(handle) : -1; }
+// Draws still waiting in the batch may use a texture about to go: they are drawn first.
+int SdlBackend::DeleteImage(int handle) {
+    if (!video_) return -1;
+    video_->renderer().Flush();
+    return video_->images().Delete(handle);
+}
 void SdlBackend::DeleteAllImages() {
-    if (video_) video_->images().Clear();
+    if (!video_) return;
+    video_->renderer().Flush();
+    video_->images().Clear();
 }
 void SdlBackend::SetBlendMode(int mode, int value) {
     if (video_) video_->SetBlendMode(mode, value);
@@ -495,7 +502,11 @@ void SdlBackend::SetLighting(bool) {}
 int SdlBackend::CreateFont(const std::string& face, int size, int thickness, int type, bool edge, bool italic) {
     return video_ ? video_->fonts().Create(face, size, thickness, type, edge, italic) : -1;
 }
-int SdlBackend::DeleteFont(int handle) { return video_ ? video_->fonts().Delete(handle) : -1; }
+int SdlBackend::DeleteFont(int handle) {
+    if (!video_) return -1;
+    video_->renderer().Flush();
+    return video_->fonts().Delete(handle);
+}
 int SdlBackend::LoadFontFile(const std::string& path) { return video_ ? video_->fonts().LoadFile(path) : -1; }
 void SdlBackend::DrawText(int x, int y, const std::string& text, uint32_t color, int font) {
     if (video_) video_->DrawText(x, y, text, color, font);

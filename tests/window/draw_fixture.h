@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "support/png_writer.h"
 
-struct Rgba {
-    uint8_t r, g, b, a;
-};
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -21,9 +19,6 @@ struct Rgb {
 };
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
-
-// Writes a w x h RGBA picture (rows top-down) as a PNG file.
-void WritePng(const std::string& path, int w, int h, const std::vector<Rgba>& pixels);
 
 // The frame as a screenshot shows it.
 struct Frame {

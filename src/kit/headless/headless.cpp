@@ -125,7 +125,8 @@ int HeadlessBackend::DeriveImage(int x, int y, int w, int h, int src) {
     if (it == images_.end() || w <= 0 || h <= 0) return -1;
     // A cut reaching past the sheet is clamped to it.
     int x1 = std::clamp(x, 0, it->second.w), y1 = std::clamp(y, 0, it->second.h);
-    int x2 = std::clamp(x + w, 0, it->second.w), y2 = std::clamp(y + h, 0, it->second.h);
+    int x2 = static_cast<int>(std::clamp<int64_t>(int64_t{x} + w, 0, it->second.w));
+    int y2 = static_cast<int>(std::clamp<int64_t>(int64_t{y} + h, 0, it->second.h));
     if (x2 <= x1 || y2 <= y1) return -1;
     int handle = NextHandle();
     images_[handle] = Image{x2 - x1, y2 - y1, it->second.path};
@@ -164,29 +165,35 @@ void HeadlessBackend::SetDrawBright(int r, int g, int b) {
 
 void HeadlessBackend::DrawRotated(double x, double y, double cx, double cy, double zoom, double angle, int handle,
                                   bool trans, bool turn) {
+    if (!images_.count(handle)) return;
     Log("DrawRotated", {x, y, cx, cy, zoom, angle, double(handle), double(trans), double(turn)});
 }
 
 void HeadlessBackend::DrawImage(int x, int y, int handle, bool trans) {
+    if (!images_.count(handle)) return;
     Log("DrawImage", {double(x), double(y), double(handle), double(trans)});
 }
 
 void HeadlessBackend::DrawStretched(int x1, int y1, int x2, int y2, int handle, bool trans) {
+    if (!images_.count(handle)) return;
     Log("DrawStretched", {double(x1), double(y1), double(x2), double(y2), double(handle), double(trans)});
 }
 
 void HeadlessBackend::DrawRect(int x, int y, int sx, int sy, int sw, int sh, int handle, bool trans, bool turn) {
+    if (!images_.count(handle)) return;
     Log("DrawRect", {double(x), double(y), double(sx), double(sy), double(sw), double(sh), double(handle),
                      double(trans), double(turn)});
 }
 
 void HeadlessBackend::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                                bool trans) {
+    if (!images_.count(handle)) return;
     Log("DrawQuad", {double(x1), double(y1), double(x2), double(y2), double(x3), double(y3), double(x4),
                      double(y4), double(handle), double(trans)});
 }
 
 void HeadlessBackend::DrawCircleGauge(int x, int y, double percent, int handle) {
+    if (!images_.count(handle)) return;
     Log("DrawCircleGauge", {double(x), double(y), percent, double(handle)});
 }
 
@@ -206,6 +213,7 @@ void HeadlessBackend::DrawLine(int x1, int y1, int x2, int y2, uint32_t color, i
 
 void HeadlessBackend::DrawIndexed3D(const Vertex3D*, int vertexCount, const uint16_t*, int triangleCount,
                                     int handle, bool trans) {
+    if (!images_.count(handle)) return;
     Log("DrawIndexed3D", {double(vertexCount), double(triangleCount), double(handle), double(trans)});
 }
 
@@ -249,6 +257,7 @@ int HeadlessBackend::LoadFontFile(const std::string& path) {
 }
 
 void HeadlessBackend::DrawText(int x, int y, const std::string& text, uint32_t color, int font) {
+    if (font != 0 && !fonts_.count(font)) return;
     Log("DrawText", {double(x), double(y), double(color), double(font)}, text);
 }
 
@@ -257,7 +266,7 @@ int HeadlessBackend::TextWidth(const std::string& text, int font) {
     int size = kDefaultFontSize;
     if (font != 0) {
         auto it = fonts_.find(font);
-        if (it == fonts_.end()) return -1;
+        if (it == fonts_.end()) return 0;
         size = it->second.size;
     }
     return Utf8Length(text) * (size / 2);

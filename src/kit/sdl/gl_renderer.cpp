@@ -69,6 +69,7 @@ GLuint MakeSampler(GLint wrap, GLint filter) {
 GlRenderer::~GlRenderer() {
     glDeleteProgram(program_);
     glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteFramebuffers(1, &frameBuffer_);
     glDeleteTextures(1, &frameTexture_);
@@ -104,6 +105,11 @@ bool GlRenderer::Init(bool bilinear, std::string& error) {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, kMaxBatchVertices * sizeof(GlVertex), nullptr, GL_STREAM_DRAW);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    // Quads need 1.5 indices per vertex, triangle lists 1.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kMaxBatchVertices * 3 / 2 * sizeof(uint16_t), nullptr, GL_STREAM_DRAW);
     const GLsizei stride = sizeof(GlVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, x)));
@@ -148,14 +154,29 @@ bool GlRenderer::Init(bool bilinear, std::string& error) {
     return true;
 }
 
-GlVertex* GlRenderer::Add(const BatchState& state, size_t n) {
-    if (!(state == state_)) {
+GlVertex* GlRenderer::Reserve(const BatchState& state, size_t vertices) {
+    // llvmpipe slows down sharply on very long draws: a batch is cut into pieces of moderate size.
+    if (!(state == state_) || vertices_.size() + vertices > kMaxBatchVertices) {
         Flush();
         state_ = state;
     }
     const size_t at = vertices_.size();
-    vertices_.resize(at + n);
+    vertices_.resize(at + vertices);
     return vertices_.data() + at;
+}
+
+GlVertex* GlRenderer::Add(const BatchState& state, size_t n) {
+    GlVertex* v = Reserve(state, n);
+    const auto first = static_cast<uint16_t>(v - vertices_.data());
+    for (size_t i = 0; i < n; ++i) indices_.push_back(static_cast<uint16_t>(first + i));
+    return v;
+}
+
+GlVertex* GlRenderer::AddQuad(const BatchState& state) {
+    GlVertex* v = Reserve(state, 4);
+    const auto first = static_cast<uint16_t>(v - vertices_.data());
+    for (uint16_t k : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<uint16_t>(first + k));
+    return v;
 }
 
 void GlRenderer::ApplyState() {
@@ -184,15 +205,16 @@ void GlRenderer::ApplyState() {
 void GlRenderer::Flush() {
     if (vertices_.empty()) return;
     ApplyState();
-    const size_t bytes = vertices_.size() * sizeof(GlVertex);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (bytes > vboCapacity_) vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
-    // Fresh storage each time, so the driver need not wait for the last draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    // The buffers keep their storage: orphaning it costs llvmpipe fresh pages every frame.
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)),
+                    vertices_.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
+                    indices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     vertices_.clear();
+    indices_.clear();
 }
 
 void GlRenderer::ClearFrame() {

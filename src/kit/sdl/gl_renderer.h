@@ -41,9 +41,13 @@ public:
     // false, with the reason, when the shaders or the frame target fail.
     bool Init(bool bilinear, std::string& error);
 
-    // Room for n more vertices under the given state; draws what is pending
-    // first when the state differs from the batch's.
+    // Room for n more vertices, a list of triangles, under the given state;
+    // draws what is pending first when the state differs from the batch's.
+    // n is at most kMaxBatchVertices.
     GlVertex* Add(const BatchState& state, size_t n);
+    // Room for one quad: corners top-left, top-right, bottom-right, bottom-left.
+    GlVertex* AddQuad(const BatchState& state);
+    static constexpr size_t kMaxBatchVertices = 16384;
     void Flush();
 
     // Clears the whole frame to black, whatever the draw area.
@@ -62,14 +66,15 @@ public:
     uint64_t drawCalls() const { return drawCalls_; }
 
 private:
+    GlVertex* Reserve(const BatchState& state, size_t vertices);
     void ApplyState();
 
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint frameTexture_ = 0, frameBuffer_ = 0;
     GLuint clampSampler_ = 0, mirrorSampler_ = 0;
     GLuint white_ = 0;
-    size_t vboCapacity_ = 0;
     std::vector<GlVertex> vertices_;
+    std::vector<uint16_t> indices_;
     BatchState state_;
     bool windowPass_ = false;
     int viewport_[4] = {0, 0, kScreenWidth, kScreenHeight};

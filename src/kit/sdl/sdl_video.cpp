@@ -131,18 +131,13 @@ void Video::ImageQuad(const GlImage& image, const Point corners[4], float px1, f
     uint8_t color[4];
     Tint(0xFFFFFF, color);
     const float uv[4][2] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
-    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-    GlVertex* v = renderer_.Add(StateFor(image.texture->id()), 6);
-    for (int i = 0; i < 6; ++i) {
-        const int k = kOrder[i];
-        Put(v[i], corners[k].x, corners[k].y, uv[k][0], uv[k][1], color, trans);
-    }
+    GlVertex* v = renderer_.AddQuad(StateFor(image.texture->id()));
+    for (int k = 0; k < 4; ++k) Put(v[k], corners[k].x, corners[k].y, uv[k][0], uv[k][1], color, trans);
 }
 
 void Video::ColorQuad(const Point corners[4], const uint8_t color[4]) {
-    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-    GlVertex* v = renderer_.Add(StateFor(0), 6);
-    for (int i = 0; i < 6; ++i) Put(v[i], corners[kOrder[i]].x, corners[kOrder[i]].y, 0.5f, 0.5f, color, false);
+    GlVertex* v = renderer_.AddQuad(StateFor(0));
+    for (int k = 0; k < 4; ++k) Put(v[k], corners[k].x, corners[k].y, 0.5f, 0.5f, color, false);
 }
 
 void Video::ColorRect(float x1, float y1, float x2, float y2, const uint8_t color[4]) {
@@ -275,15 +270,13 @@ void Video::DrawCircle(int x, int y, int r, uint32_t color, bool fill) {
     const float cx = x + 0.5f, cy = y + 0.5f;
     const float outer = static_cast<float>(r), inner = fill ? 0.0f : std::max(0.0f, outer - 1.0f);
     const int segments = std::clamp(r * 4, 16, 256);
-    GlVertex* v = renderer_.Add(StateFor(0), static_cast<size_t>(segments) * 6);
     for (int i = 0; i < segments; ++i) {
         const double a0 = 2 * std::numbers::pi * i / segments, a1 = 2 * std::numbers::pi * (i + 1) / segments;
         const float c0 = static_cast<float>(std::cos(a0)), s0 = static_cast<float>(std::sin(a0));
         const float c1 = static_cast<float>(std::cos(a1)), s1 = static_cast<float>(std::sin(a1));
         const Point q[4] = {{cx + c0 * inner, cy + s0 * inner}, {cx + c0 * outer, cy + s0 * outer},
                             {cx + c1 * outer, cy + s1 * outer}, {cx + c1 * inner, cy + s1 * inner}};
-        static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-        for (int k = 0; k < 6; ++k) Put(v[i * 6 + k], q[kOrder[k]].x, q[kOrder[k]].y, 0.5f, 0.5f, c, false);
+        ColorQuad(q, c);
     }
 }
 
@@ -353,17 +346,13 @@ void Video::DrawIndexed3D(const Vertex3D* vertices, int vertexCount, const uint1
         out.color[3] = Scale(in.dif[3], alpha);
         out.useAlpha = trans ? 255 : 0;
     }
-    // A triangle naming a vertex that is not there is left out.
-    size_t valid = 0;
-    for (int t = 0; t < triangleCount; ++t)
-        if (indices[t * 3] < vertexCount && indices[t * 3 + 1] < vertexCount && indices[t * 3 + 2] < vertexCount)
-            ++valid;
-    if (valid == 0) return;
-    GlVertex* v = renderer_.Add(StateFor(image->texture->id(), mirror_), valid * 3);
+    const BatchState state = StateFor(image->texture->id(), mirror_);
     for (int t = 0; t < triangleCount; ++t) {
         const uint16_t* tri = indices + t * 3;
+        // A triangle naming a vertex that is not there is left out.
         if (tri[0] >= vertexCount || tri[1] >= vertexCount || tri[2] >= vertexCount) continue;
-        for (int k = 0; k < 3; ++k) *v++ = transformed[tri[k]];
+        GlVertex* v = renderer_.Add(state, 3);
+        for (int k = 0; k < 3; ++k) v[k] = transformed[tri[k]];
     }
 }
 
@@ -377,9 +366,8 @@ void Video::DrawTextIn(Font& font, int x, int y, const std::string& text, const 
             const float u1 = g.x / tw, v1 = g.y / th, u2 = (g.x + g.w) / tw, v2 = (g.y + g.h) / th;
             const Point q[4] = {{gx, gy}, {gx + g.w, gy}, {gx + g.w, gy + g.h}, {gx, gy + g.h}};
             const float uv[4][2] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
-            static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-            GlVertex* v = renderer_.Add(StateFor(g.page->id()), 6);
-            for (int i = 0; i < 6; ++i) Put(v[i], q[kOrder[i]].x, q[kOrder[i]].y, uv[kOrder[i]][0], uv[kOrder[i]][1], c, true);
+            GlVertex* v = renderer_.AddQuad(StateFor(g.page->id()));
+            for (int k = 0; k < 4; ++k) Put(v[k], q[k].x, q[k].y, uv[k][0], uv[k][1], c, true);
         });
     };
     if (font.edge()) {

@@ -2,7 +2,8 @@
 // load: N rotated, alpha-blended 16x16 sprites from one atlas per frame.
 // Each frame sets the blend mode and brightness before every sprite, as the
 // game's sprites do. Run under Xvfb (or SDL_VIDEODRIVER=offscreen); prints
-// frames per second of both and their ratio, the figure to watch.
+// frames per second of both and their ratio, the figure to watch. Use
+// --benchmark_repetitions=5 on a busy machine: the summary keeps the best.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -23,6 +25,8 @@ namespace {
 
 constexpr int kCell = 16;
 constexpr int kCells = 4;  // the atlas is 4 x 4 cells
+// Untimed frames first: the driver compiles its shaders on the first draws.
+constexpr int kWarmUpFrames = 3;
 
 struct Sprite {
     float x, y, angle, spin;
@@ -54,15 +58,29 @@ SDL_Surface* MakeAtlas() {
     return atlas;
 }
 
+// One timed run: frames per second, and the CPU time of the whole process
+// (llvmpipe's threads included) per frame, which a busy machine disturbs less.
+struct Measure {
+    double fps = 0, cpuMs = 0;
+};
+
+// The best of the runs of each kind: on a shared machine, other work only ever slows a run down.
 struct Results {
-    std::map<int, double> ours, sdl;
+    std::map<int, Measure> ours, sdl;
+    void Record(std::map<int, Measure>& kind, int n, Measure m) {
+        Measure& best = kind[n];
+        best.fps = std::max(best.fps, m.fps);
+        best.cpuMs = best.cpuMs > 0 ? std::min(best.cpuMs, m.cpuMs) : m.cpuMs;
+    }
     ~Results() {
         if (ours.empty() && sdl.empty()) return;
-        std::printf("\nsprites  ours (fps)  SDL_Renderer (fps)  ratio\n");
-        for (const auto& [n, fps] : ours) {
+        std::printf("\nbest of the runs       frames per second         CPU ms per frame\n");
+        std::printf("sprites            ours     SDL  ratio         ours     SDL  ratio\n");
+        for (const auto& [n, m] : ours) {
             auto other = sdl.find(n);
-            if (other == sdl.end() || other->second <= 0) continue;
-            std::printf("%7d  %10.1f  %18.1f  %5.2f\n", n, fps, other->second, fps / other->second);
+            if (other == sdl.end() || other->second.fps <= 0 || m.cpuMs <= 0) continue;
+            std::printf("%7d         %7.1f %7.1f  %5.2f      %7.1f %7.1f  %5.2f\n", n, m.fps, other->second.fps,
+                        m.fps / other->second.fps, m.cpuMs, other->second.cpuMs, other->second.cpuMs / m.cpuMs);
         }
     }
 };
@@ -72,12 +90,26 @@ Results& TheResults() {
     return results;
 }
 
-// Frames per second of the timed loop that began at start; also shown as a counter.
-double FramesPerSecond(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
-    state.counters["fps"] = fps;
-    return fps;
+struct Clock {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = CpuSeconds();
+    static double CpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+    }
+};
+
+// The measure of the timed loop that began at start; also shown as counters.
+Measure Finish(benchmark::State& state, const Clock& start) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start.wall).count();
+    const double frames = static_cast<double>(state.iterations());
+    Measure m;
+    m.fps = seconds > 0 ? frames / seconds : 0;
+    m.cpuMs = frames > 0 ? (Clock::CpuSeconds() - start.cpu) * 1000 / frames : 0;
+    state.counters["fps"] = m.fps;
+    state.counters["cpu_ms"] = m.cpuMs;
+    return m;
 }
 
 // glibc's heap trimming costs llvmpipe half its speed; the game sets the same.
@@ -102,8 +134,7 @@ void OurRenderer(benchmark::State& state) {
     int cells[16];
     for (int i = 0; i < 16; ++i) cells[i] = kit::DeriveImage((i % kCells) * kCell, (i / kCells) * kCell, kCell, kCell, atlas);
     std::vector<Sprite> sprites = MakeSprites(n);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    const auto frame = [&] {
         kit::ClearScreen();
         for (Sprite& s : sprites) {
             s.angle += s.spin;
@@ -112,8 +143,11 @@ void OurRenderer(benchmark::State& state) {
             kit::DrawRotated(s.x, s.y, 8, 8, 1.0, s.angle, cells[s.cell], true, false);
         }
         kit::Flip();
-    }
-    TheResults().ours[n] = FramesPerSecond(state, start);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    const Clock start;
+    for (auto _ : state) frame();
+    TheResults().Record(TheResults().ours, n, Finish(state, start));
     kit::End();
 }
 
@@ -141,8 +175,7 @@ void SdlRenderer(benchmark::State& state) {
     SDL_SetTextureAlphaMod(atlas, 200);
     std::vector<Sprite> sprites = MakeSprites(n);
     const SDL_FPoint centre{8, 8};
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    const auto frame = [&] {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (Sprite& s : sprites) {
@@ -152,8 +185,11 @@ void SdlRenderer(benchmark::State& state) {
             SDL_RenderCopyExF(renderer, atlas, &src, &dst, s.angle * 57.29578, &centre, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(renderer);
-    }
-    TheResults().sdl[n] = FramesPerSecond(state, start);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    const Clock start;
+    for (auto _ : state) frame();
+    TheResults().Record(TheResults().sdl, n, Finish(state, start));
     SDL_DestroyTexture(atlas);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

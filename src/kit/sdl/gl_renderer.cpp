@@ -10,31 +10,33 @@ const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aUseAlpha;
 out vec2 vUv;
 out vec4 vColor;
-out float vUseAlpha;
 void main() {
     gl_Position = aPos;
     vUv = aUv;
     vColor = aColor;
-    vUseAlpha = aUseAlpha;
 }
 )";
 
-// The output is premultiplied by alpha, so that one blend function per mode
-// covers the blend value and the image's own transparency alike.
-const char* const kFragmentShader = R"(#version 330 core
+// Kept to texture times colour where it can be: llvmpipe draws that shape
+// on a fast path several times quicker than anything more.
+const char* const kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vUseAlpha;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    t.a = mix(1.0, t.a, vUseAlpha);
-    vec4 c = t * vColor;
+#if OPAQUE
+    vec4 c = vec4(texture(uTexture, vUv).rgb, 1.0) * vColor;
+#else
+    vec4 c = texture(uTexture, vUv) * vColor;
+#endif
+#if PREMULTIPLY
     fragColor = vec4(c.rgb * c.a, c.a);
+#else
+    fragColor = c;
+#endif
 }
 )";
 
@@ -54,6 +56,28 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    GLuint program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            error = "shader program does not link";
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
 GLuint MakeSampler(GLint wrap, GLint filter) {
     GLuint s = 0;
     glGenSamplers(1, &s);
@@ -67,7 +91,7 @@ GLuint MakeSampler(GLint wrap, GLint filter) {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-    glDeleteProgram(program_);
+    for (GLuint program : programs_) glDeleteProgram(program);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
@@ -79,27 +103,14 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(bool bilinear, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
+    for (int variant = 0; variant < 4; ++variant) {
+        const std::string fragment = std::string("#version 330 core\n#define OPAQUE ") + (variant & 1 ? "1" : "0") +
+                                     "\n#define PREMULTIPLY " + (variant & 2 ? "1" : "0") + "\n" + kFragmentShader;
+        programs_[variant] = Link(kVertexShader, fragment.c_str(), error);
+        if (!programs_[variant]) return false;
+        glUseProgram(programs_[variant]);
+        glUniform1i(glGetUniformLocation(programs_[variant], "uTexture"), 0);
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = "shader program does not link";
-        return false;
-    }
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -117,9 +128,6 @@ bool GlRenderer::Init(bool bilinear, std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GlVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(GlVertex, useAlpha)));
 
     const GLint filter = bilinear ? GL_LINEAR : GL_NEAREST;
     clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE, filter);
@@ -132,7 +140,8 @@ bool GlRenderer::Init(bool bilinear, std::string& error) {
 
     glGenTextures(1, &frameTexture_);
     glBindTexture(GL_TEXTURE_2D, frameTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kScreenWidth, kScreenHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // No alpha channel: the frame is opaque whatever the blending leaves in it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kScreenWidth, kScreenHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenFramebuffers(1, &frameBuffer_);
@@ -183,21 +192,27 @@ void GlRenderer::ApplyState() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state_.texture ? state_.texture : white_);
     glBindSampler(0, state_.mirror ? mirrorSampler_ : clampSampler_);
-    // Destination alpha stays as cleared: the frame is opaque.
-    GLenum src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA, eq = GL_FUNC_ADD;
+    // The source is not premultiplied, save for multiplication: dest * (1 - a + a * src).
+    const bool multiply = state_.blend == kBlendMul;
+    glUseProgram(programs_[(state_.opaque ? 1 : 0) | (multiply ? 2 : 0)]);
+    GLenum src = GL_SRC_ALPHA, dst = GL_ONE_MINUS_SRC_ALPHA, eq = GL_FUNC_ADD;
     switch (state_.blend) {
         case kBlendAdd: dst = GL_ONE; break;
         case kBlendSub: dst = GL_ONE; eq = GL_FUNC_REVERSE_SUBTRACT; break;
-        case kBlendMul: src = GL_DST_COLOR; break;  // dest * (1 - a + a * src)
-        default: break;                            // none and alpha: source over
+        case kBlendMul: src = GL_DST_COLOR; break;
+        default: break;  // none and alpha: source over
     }
-    glBlendEquationSeparate(eq, GL_FUNC_ADD);
-    glBlendFuncSeparate(src, dst, GL_ZERO, GL_ONE);
+    glBlendEquation(eq);
+    glBlendFunc(src, dst);
     if (windowPass_) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
     const Rect& a = state_.area;
+    if (a == Rect{0, 0, kScreenWidth, kScreenHeight}) {
+        glDisable(GL_SCISSOR_TEST);  // the frame's own edge clips alike, at less cost
+        return;
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(a.x1, kScreenHeight - a.y2, a.x2 - a.x1, a.y2 - a.y1);
 }

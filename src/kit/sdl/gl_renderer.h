@@ -19,14 +19,13 @@ struct GlVertex {
     float x, y, z, w;
     float u, v;
     uint8_t color[4];
-    uint8_t useAlpha;  // 255: the texture's alpha channel counts; 0: opaque
-    uint8_t pad[3];
 };
 
 struct BatchState {
     GLuint texture = 0;
     int blend = kBlendAlpha;
     bool mirror = false;  // mirrored repetition instead of clamping
+    bool opaque = false;  // the texture's alpha channel is ignored
     Rect area{0, 0, kScreenWidth, kScreenHeight};
     bool operator==(const BatchState&) const = default;
 };
@@ -69,7 +68,8 @@ private:
     GlVertex* Reserve(const BatchState& state, size_t vertices);
     void ApplyState();
 
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint programs_[4] = {};  // by opaque (1) and premultiplied (2)
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint frameTexture_ = 0, frameBuffer_ = 0;
     GLuint clampSampler_ = 0, mirrorSampler_ = 0;
     GLuint white_ = 0;

@@ -15,7 +15,7 @@ constexpr float kHalfW = kScreenWidth / 2.0f;
 constexpr float kHalfH = kScreenHeight / 2.0f;
 
 // Screen pixels to clip space: x right, y down, the frame's top at +1.
-void Put(GlVertex& v, float x, float y, float u, float tv, const uint8_t color[4], bool useAlpha) {
+void Put(GlVertex& v, float x, float y, float u, float tv, const uint8_t color[4]) {
     v.x = x / kHalfW - 1.0f;
     v.y = 1.0f - y / kHalfH;
     v.z = 0;
@@ -23,7 +23,6 @@ void Put(GlVertex& v, float x, float y, float u, float tv, const uint8_t color[4
     v.u = u;
     v.v = tv;
     std::copy_n(color, 4, v.color);
-    v.useAlpha = useAlpha ? 255 : 0;
 }
 
 uint8_t Scale(int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); }
@@ -108,8 +107,8 @@ void Video::SetDrawBright(int r, int g, int b) {
     bright_[2] = b;
 }
 
-BatchState Video::StateFor(GLuint texture, bool mirror) const {
-    return BatchState{texture, blendMode_, mirror, area_};
+BatchState Video::StateFor(GLuint texture, bool trans, bool mirror) const {
+    return BatchState{texture, blendMode_, mirror, !trans, area_};
 }
 
 void Video::Tint(uint32_t rgb, uint8_t out[4]) const {
@@ -131,13 +130,13 @@ void Video::ImageQuad(const GlImage& image, const Point corners[4], float px1, f
     uint8_t color[4];
     Tint(0xFFFFFF, color);
     const float uv[4][2] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
-    GlVertex* v = renderer_.AddQuad(StateFor(image.texture->id()));
-    for (int k = 0; k < 4; ++k) Put(v[k], corners[k].x, corners[k].y, uv[k][0], uv[k][1], color, trans);
+    GlVertex* v = renderer_.AddQuad(StateFor(image.texture->id(), trans));
+    for (int k = 0; k < 4; ++k) Put(v[k], corners[k].x, corners[k].y, uv[k][0], uv[k][1], color);
 }
 
 void Video::ColorQuad(const Point corners[4], const uint8_t color[4]) {
-    GlVertex* v = renderer_.AddQuad(StateFor(0));
-    for (int k = 0; k < 4; ++k) Put(v[k], corners[k].x, corners[k].y, 0.5f, 0.5f, color, false);
+    GlVertex* v = renderer_.AddQuad(StateFor(0, true));
+    for (int k = 0; k < 4; ++k) Put(v[k], corners[k].x, corners[k].y, 0.5f, 0.5f, color);
 }
 
 void Video::ColorRect(float x1, float y1, float x2, float y2, const uint8_t color[4]) {
@@ -232,11 +231,11 @@ void Video::DrawCircleGauge(int x, int y, double percent, int handle) {
     const auto put = [&](GlVertex& v, Point p, const uint8_t color[4]) {
         const float u = (image->x + static_cast<float>(hw) + p.x) / tw;
         const float tv = (image->y + static_cast<float>(hh) + p.y) / th;
-        Put(v, static_cast<float>(x) + p.x, static_cast<float>(y) + p.y, u, tv, color, true);
+        Put(v, static_cast<float>(x) + p.x, static_cast<float>(y) + p.y, u, tv, color);
     };
     uint8_t color[4];
     Tint(0xFFFFFF, color);
-    GlVertex* v = renderer_.Add(StateFor(image->texture->id()), (angles.size() - 1) * 3);
+    GlVertex* v = renderer_.Add(StateFor(image->texture->id(), true), (angles.size() - 1) * 3);
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
         put(v[i * 3], Point{0, 0}, color);
         put(v[i * 3 + 1], border(angles[i]), color);
@@ -344,9 +343,8 @@ void Video::DrawIndexed3D(const Vertex3D* vertices, int vertexCount, const uint1
         out.v = vOffset + in.v * vScale;
         for (int k = 0; k < 3; ++k) out.color[k] = Scale(in.dif[k], bright_[k]);
         out.color[3] = Scale(in.dif[3], alpha);
-        out.useAlpha = trans ? 255 : 0;
     }
-    const BatchState state = StateFor(image->texture->id(), mirror_);
+    const BatchState state = StateFor(image->texture->id(), trans, mirror_);
     for (int t = 0; t < triangleCount; ++t) {
         const uint16_t* tri = indices + t * 3;
         // A triangle naming a vertex that is not there is left out.
@@ -366,8 +364,8 @@ void Video::DrawTextIn(Font& font, int x, int y, const std::string& text, const 
             const float u1 = g.x / tw, v1 = g.y / th, u2 = (g.x + g.w) / tw, v2 = (g.y + g.h) / th;
             const Point q[4] = {{gx, gy}, {gx + g.w, gy}, {gx + g.w, gy + g.h}, {gx, gy + g.h}};
             const float uv[4][2] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
-            GlVertex* v = renderer_.AddQuad(StateFor(g.page->id()));
-            for (int k = 0; k < 4; ++k) Put(v[k], q[k].x, q[k].y, uv[k][0], uv[k][1], c, true);
+            GlVertex* v = renderer_.AddQuad(StateFor(g.page->id(), true));
+            for (int k = 0; k < 4; ++k) Put(v[k], q[k].x, q[k].y, uv[k][0], uv[k][1], c);
         });
     };
     if (font.edge()) {

@@ -62,7 +62,7 @@ private:
     struct Point {
         float x, y;
     };
-    BatchState StateFor(GLuint texture, bool mirror = false) const;
+    BatchState StateFor(GLuint texture, bool trans, bool mirror = false) const;
     // The draw colour: rgb times the brightness, alpha the blend value.
     void Tint(uint32_t rgb, uint8_t out[4]) const;
     // A quad of the image's block (px1, py1)-(px2, py2) onto the corners

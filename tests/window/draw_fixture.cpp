@@ -1,5 +1,6 @@
 #include "draw_fixture.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,6 +8,11 @@
 #include <ostream>
 
 #include "kit/backend.h"
+
+// Mesa's software driver, where Debian puts it.
+#ifndef ORVENNA_GL_DRIVER
+#define ORVENNA_GL_DRIVER "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -80,6 +86,9 @@ Frame Capture(const kit::Rect& area) {
 std::string WindowTest::folder_;
 
 void WindowTest::SetUpTestSuite() {
+    // Keep the GL driver mapped after SDL unloads it, so that the leak checker
+    // can name (and the suppressions match) what the driver keeps at exit.
+    for (const char* library : {ORVENNA_GL_DRIVER, "libEGL_mesa.so.0"}) dlopen(library, RTLD_NOW | RTLD_NODELETE);
     // The font alias table and data fonts are found from the source folder.
     fs::current_path(ORVENNA_SOURCE_DIR);
     std::string pattern = (fs::temp_directory_path() / "orvenna-window-XXXXXX").string();

@@ -143,14 +143,16 @@ bool FontTable::Init(std::string& error) {
         return false;
     }
     started_ = true;
-    if (!faces_.LoadAliases(kAliasFile)) Log(std::string("fonts: no alias table ") + kAliasFile);
-    default_ = Open("", kDefaultSize, 0, 2, false, false);
-    if (!default_) Log("fonts: no default font; text without a font handle is not drawn");
     return true;
 }
 
 std::unique_ptr<Font> FontTable::Open(const std::string& face, int size, int thickness, int type, bool edge,
                                       bool italic) {
+    // Read on first use, once the data archives are in place.
+    if (!aliasesRead_) {
+        aliasesRead_ = true;
+        if (!faces_.LoadAliases(kAliasFile)) Log(std::string("fonts: no alias table ") + kAliasFile);
+    }
     const bool bold = thickness >= 7;
     FontSource source;
     if (!faces_.Resolve(face, bold, italic, source)) {
@@ -216,7 +218,14 @@ int FontTable::LoadFile(const std::string& path) {
 }
 
 Font* FontTable::Find(int handle) {
-    if (handle == 0) return default_.get();
+    if (handle == 0) {
+        if (!defaultTried_) {
+            defaultTried_ = true;
+            default_ = Open("", kDefaultSize, 0, 2, false, false);
+            if (!default_) Log("fonts: no default font; text without a font handle is not drawn");
+        }
+        return default_.get();
+    }
     auto it = fonts_.find(handle);
     return it == fonts_.end() ? nullptr : it->second.get();
 }

@@ -54,8 +54,8 @@ class FontTable {
 public:
     FontTable();
     ~FontTable();
-    // Starts SDL2_ttf, reads the alias table and opens the default font
-    // (handle 0). false, with the reason, when SDL2_ttf cannot start.
+    // Starts SDL2_ttf; false, with the reason, when it cannot start. The
+    // alias table and the default font (handle 0) are read on first use.
     bool Init(std::string& error);
     int Create(const std::string& face, int size, int thickness, int type, bool edge, bool italic);
     int Delete(int handle);
@@ -69,6 +69,8 @@ private:
     std::unique_ptr<Font> Open(const std::string& face, int size, int thickness, int type, bool edge, bool italic);
 
     bool started_ = false;
+    bool aliasesRead_ = false;
+    bool defaultTried_ = false;
     FontFaces faces_;
     std::unique_ptr<Font> default_;
     std::map<int, std::unique_ptr<Font>> fonts_;

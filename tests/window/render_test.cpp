@@ -173,6 +173,9 @@ TEST_F(Render, StretchedQuadAndGauge) {
     kit::DrawQuad(100, 10, 140, 10, 150, 30, 110, 30, picture, true);
     kit::DrawCircleGauge(300, 300, 25.0, picture);  // the top-right quarter
     kit::DrawCircleGauge(400, 300, 62.5, picture);  // all but the top-left quarter and a half of the next
+    kit::DrawCircleGauge(500, 300, 150.0, picture);  // whole
+    kit::DrawCircleGauge(550, 300, -5.0, picture);
+    kit::DrawCircleGauge(600, 300, std::nan(""), picture);
     const Frame frame = Capture();
     EXPECT_EQ(frame.CountLit(0, 0, 60, 40), 40 * 10);
     EXPECT_EQ(frame.CountLit(55, 0, 65, 40), 0);
@@ -184,6 +187,8 @@ TEST_F(Render, StretchedQuadAndGauge) {
     EXPECT_EQ(frame.CountLit(392, 292, 400, 300), 0);
     EXPECT_GT(frame.CountLit(392, 300, 400, 308), 8);
     EXPECT_LT(frame.CountLit(392, 300, 400, 308), 56);
+    EXPECT_EQ(frame.CountLit(490, 290, 510, 310), 256);
+    EXPECT_EQ(frame.CountLit(540, 290, 640, 310), 0);
 }
 
 TEST_F(Render, MirroredThreeDQuadUnderTheDefaultCamera) {

@@ -209,8 +209,8 @@ void Video::DrawQuad(const float corners[4][2], int handle, bool trans) {
 void Video::DrawCircleGauge(int x, int y, double percent, int handle) {
     const GlImage* image = images_.Find(handle);
     if (!image) return;
-    const double sweep = std::clamp(percent, 0.0, 100.0) / 100.0 * 2 * std::numbers::pi;
-    if (sweep <= 0) return;
+    if (!(percent > 0)) return;  // nothing, and nothing for a NaN either
+    const double sweep = std::min(percent, 100.0) / 100.0 * 2 * std::numbers::pi;
     // The image centred on (x, y); the sector runs from 12 o'clock clockwise.
     // Its edge follows the image's border, through each corner it passes.
     const double hw = image->w / 2.0, hh = image->h / 2.0;

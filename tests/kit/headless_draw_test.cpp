@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         kit_ = &kit::headless::Install();
         ASSERT_EQ(kit::Init(), 0);
-        WritePng("sheet.png", 16, 8, std::vector<Rgba>(128, Rgba{1, 2, 3, 255}));
+        dir_.Write("sheet.png", MakePng(16, 8));
     }
     void TearDown() override { kit::End(); }
     ScopedTempDir dir_;

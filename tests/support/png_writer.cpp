@@ -1,69 +1,73 @@
 #include "support/png_writer.h"
 
+#include <array>
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
-uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
+uint32_t Crc32(const std::string& bytes) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+void Put32(std::string& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
 }
 
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-    Put32(out, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    Put32(out, Crc32(body.data(), body.size()));
+void Chunk(std::string& png, const char* kind, const std::string& data) {
+    Put32(png, static_cast<uint32_t>(data.size()));
+    const std::string body = kind + data;
+    png += body;
+    Put32(png, Crc32(body));
 }
 
 }  // namespace
 
-void WritePng(const std::string& path, int w, int h, const std::vector<Rgba>& pixels) {
-    // Raw rows, each behind filter byte 0, in stored (uncompressed) deflate blocks.
-    std::vector<uint8_t> raw;
+std::string MakePng(int w, int h, uint32_t rgba) {
+    return MakePng(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, rgba));
+}
+
+std::string MakePng(int w, int h, const std::vector<uint32_t>& pixels) {
+    std::string raw;
     for (int y = 0; y < h; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < w; ++x) {
-            const Rgba& p = pixels[static_cast<size_t>(y) * w + x];
-            raw.insert(raw.end(), {p.r, p.g, p.b, p.a});
-        }
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < w; ++x) Put32(raw, pixels[static_cast<size_t>(y) * w + x]);
     }
-    std::vector<uint8_t> z{0x78, 0x01};
-    for (size_t at = 0; at < raw.size() || at == 0;) {
-        const size_t n = std::min<size_t>(65535, raw.size() - at);
-        z.push_back(at + n >= raw.size() ? 1 : 0);
-        z.insert(z.end(), {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n),
-                           static_cast<uint8_t>(~n >> 8)});
-        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
-        at += n;
-        if (n == 0) break;
+    // zlib stream of stored blocks, then the Adler-32 of the raw bytes.
+    std::string z = "\x78\x01";
+    for (size_t pos = 0; pos == 0 || pos < raw.size(); pos += 65535) {
+        const size_t n = std::min<size_t>(65535, raw.size() - pos);
+        z.push_back(pos + n >= raw.size() ? 1 : 0);
+        z.push_back(static_cast<char>(n & 0xFF));
+        z.push_back(static_cast<char>(n >> 8));
+        z.push_back(static_cast<char>(~n & 0xFF));
+        z.push_back(static_cast<char>((~n >> 8) & 0xFF));
+        z.append(raw, pos, n);
     }
     uint32_t a = 1, b = 0;
-    for (uint8_t c : raw) {
+    for (unsigned char c : raw) {
         a = (a + c) % 65521;
         b = (b + a) % 65521;
     }
     Put32(z, (b << 16) | a);
 
-    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::vector<uint8_t> ihdr;
-    Put32(ihdr, static_cast<uint32_t>(w));
-    Put32(ihdr, static_cast<uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-    Chunk(png, "IHDR", ihdr);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    Put32(header, static_cast<uint32_t>(w));
+    Put32(header, static_cast<uint32_t>(h));
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    Chunk(png, "IHDR", header);
     Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<std::streamsize>(png.size()));
+    Chunk(png, "IEND", "");
+    return png;
 }
-

@@ -1,13 +1,12 @@
-// Test pictures: RGBA pixels written as a PNG file the kit can load.
+// Writes small PNG files for tests: images of a chosen size, with no encoder
+// library (stored deflate blocks).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct Rgba {
-    uint8_t r, g, b, a;
-};
-
-// Writes a w x h RGBA picture (rows top-down) as a PNG file, uncompressed.
-void WritePng(const std::string& path, int w, int h, const std::vector<Rgba>& pixels);
+// The bytes of a w x h RGBA PNG filled with one colour.
+std::string MakePng(int w, int h, uint32_t rgba = 0xFFFFFFFFu);
+// The bytes of a w x h RGBA PNG with the given pixels, 0xRRGGBBAA, rows top-down.
+std::string MakePng(int w, int h, const std::vector<uint32_t>& pixels);

@@ -118,6 +118,9 @@ void WindowTest::SetUp() {
 std::string WindowTest::Path(const std::string& name) { return folder_ + "/" + name; }
 
 int WindowTest::LoadPicture(const std::string& name, int w, int h, const std::vector<Rgba>& pixels) {
-    WritePng(Path(name), w, h, pixels);
+    std::vector<uint32_t> packed;
+    for (const Rgba& p : pixels) packed.push_back(uint32_t{p.r} << 24 | uint32_t{p.g} << 16 | uint32_t{p.b} << 8 | p.a);
+    const std::string png = MakePng(w, h, packed);
+    std::ofstream(Path(name), std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
     return kit::LoadImage(Path(name));
 }

@@ -13,6 +13,10 @@
 #include "support/png_writer.h"
 
 
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
 struct Rgb {
     int r = 0, g = 0, b = 0;
     bool operator==(const Rgb&) const = default;

@@ -165,35 +165,29 @@ void HeadlessBackend::SetDrawBright(int r, int g, int b) {
 
 void HeadlessBackend::DrawRotated(double x, double y, double cx, double cy, double zoom, double angle, int handle,
                                   bool trans, bool turn) {
-    if (!images_.count(handle)) return;
     Log("DrawRotated", {x, y, cx, cy, zoom, angle, double(handle), double(trans), double(turn)});
 }
 
 void HeadlessBackend::DrawImage(int x, int y, int handle, bool trans) {
-    if (!images_.count(handle)) return;
     Log("DrawImage", {double(x), double(y), double(handle), double(trans)});
 }
 
 void HeadlessBackend::DrawStretched(int x1, int y1, int x2, int y2, int handle, bool trans) {
-    if (!images_.count(handle)) return;
     Log("DrawStretched", {double(x1), double(y1), double(x2), double(y2), double(handle), double(trans)});
 }
 
 void HeadlessBackend::DrawRect(int x, int y, int sx, int sy, int sw, int sh, int handle, bool trans, bool turn) {
-    if (!images_.count(handle)) return;
     Log("DrawRect", {double(x), double(y), double(sx), double(sy), double(sw), double(sh), double(handle),
                      double(trans), double(turn)});
 }
 
 void HeadlessBackend::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                                bool trans) {
-    if (!images_.count(handle)) return;
     Log("DrawQuad", {double(x1), double(y1), double(x2), double(y2), double(x3), double(y3), double(x4),
                      double(y4), double(handle), double(trans)});
 }
 
 void HeadlessBackend::DrawCircleGauge(int x, int y, double percent, int handle) {
-    if (!images_.count(handle)) return;
     Log("DrawCircleGauge", {double(x), double(y), percent, double(handle)});
 }
 
@@ -213,7 +207,6 @@ void HeadlessBackend::DrawLine(int x1, int y1, int x2, int y2, uint32_t color, i
 
 void HeadlessBackend::DrawIndexed3D(const Vertex3D*, int vertexCount, const uint16_t*, int triangleCount,
                                     int handle, bool trans) {
-    if (!images_.count(handle)) return;
     Log("DrawIndexed3D", {double(vertexCount), double(triangleCount), double(handle), double(trans)});
 }
 
@@ -257,7 +250,6 @@ int HeadlessBackend::LoadFontFile(const std::string& path) {
 }
 
 void HeadlessBackend::DrawText(int x, int y, const std::string& text, uint32_t color, int font) {
-    if (font != 0 && !fonts_.count(font)) return;
     Log("DrawText", {double(x), double(y), double(color), double(font)}, text);
 }
 

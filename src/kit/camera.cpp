@@ -38,6 +38,40 @@ Vec3 DefaultCameraPosition() {
 
 Vec3 DefaultCameraTarget() { return {kScreenWidth / 2.0f, kScreenHeight / 2.0f, 0}; }
 
+Matrix PerspectiveLH(float fovRadians, float centerX, float centerY) {
+    const float sy = 1.0f / std::tan(fovRadians / 2);
+    const float sx = sy * kScreenHeight / kScreenWidth;
+    // The centre of view moves by a shift in normalised device units, applied as
+    // a multiple of w so that it holds at every depth.
+    const float ox = (centerX - kScreenWidth / 2.0f) / (kScreenWidth / 2.0f);
+    const float oy = -(centerY - kScreenHeight / 2.0f) / (kScreenHeight / 2.0f);
+    Matrix m;
+    m.m[0][0] = sx;
+    m.m[1][1] = sy;
+    m.m[2][0] = ox;
+    m.m[2][1] = oy;
+    m.m[2][2] = (kFarPlane + kNearPlane) / (kFarPlane - kNearPlane);
+    m.m[2][3] = 1;
+    m.m[3][2] = -2 * kFarPlane * kNearPlane / (kFarPlane - kNearPlane);
+    m.m[3][3] = 0;
+    return m;
+}
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+            r.m[i][j] = s;
+        }
+    return r;
+}
+
+void TransformPoint(const Matrix& m, Vec3 p, float out[4]) {
+    for (int j = 0; j < 4; ++j) out[j] = p.x * m.m[0][j] + p.y * m.m[1][j] + p.z * m.m[2][j] + m.m[3][j];
+}
+
 Matrix DefaultViewMatrix() { return LookAtLH(DefaultCameraPosition(), DefaultCameraTarget(), {0, 1, 0}); }
 
 }  // namespace kit

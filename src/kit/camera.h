@@ -14,4 +14,15 @@ Vec3 DefaultCameraPosition();
 Vec3 DefaultCameraTarget();
 Matrix DefaultViewMatrix();
 
+// Near and far planes of the perspective camera (the stage tunnel reaches z 5000).
+inline constexpr float kNearPlane = 1.0f;
+inline constexpr float kFarPlane = 20000.0f;
+// The perspective projection onto the 640x480 screen (aspect 4:3) into
+// OpenGL clip space, top of the screen at +1, with the centre of view moved
+// to the screen point (centerX, centerY). Row vectors, like the view matrix.
+Matrix PerspectiveLH(float fovRadians, float centerX, float centerY);
+Matrix Multiply(const Matrix& a, const Matrix& b);
+// A point through a matrix (row vector, w = 1): clip coordinates x, y, z, w.
+void TransformPoint(const Matrix& m, Vec3 p, float out[4]);
+
 }  // namespace kit

@@ -34,10 +34,14 @@ void Chunk(std::string& png, const char* kind, const std::string& data) {
 }  // namespace
 
 std::string MakePng(int w, int h, uint32_t rgba) {
+    return MakePng(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, rgba));
+}
+
+std::string MakePng(int w, int h, const std::vector<uint32_t>& pixels) {
     std::string raw;
     for (int y = 0; y < h; ++y) {
         raw.push_back(0);  // no filter
-        for (int x = 0; x < w; ++x) Put32(raw, rgba);
+        for (int x = 0; x < w; ++x) Put32(raw, pixels[static_cast<size_t>(y) * w + x]);
     }
     // zlib stream of stored blocks, then the Adler-32 of the raw bytes.
     std::string z = "\x78\x01";

@@ -125,7 +125,8 @@ int HeadlessBackend::DeriveImage(int x, int y, int w, int h, int src) {
     if (it == images_.end() || w <= 0 || h <= 0) return -1;
     // A cut reaching past the sheet is clamped to it.
     int x1 = std::clamp(x, 0, it->second.w), y1 = std::clamp(y, 0, it->second.h);
-    int x2 = std::clamp(x + w, 0, it->second.w), y2 = std::clamp(y + h, 0, it->second.h);
+    int x2 = static_cast<int>(std::clamp<int64_t>(int64_t{x} + w, 0, it->second.w));
+    int y2 = static_cast<int>(std::clamp<int64_t>(int64_t{y} + h, 0, it->second.h));
     if (x2 <= x1 || y2 <= y1) return -1;
     int handle = NextHandle();
     images_[handle] = Image{x2 - x1, y2 - y1, it->second.path};
@@ -259,7 +260,7 @@ int HeadlessBackend::TextWidth(const std::string& text, int font) {
     int size = kDefaultFontSize;
     if (font != 0) {
         auto it = fonts_.find(font);
-        if (it == fonts_.end()) return -1;
+        if (it == fonts_.end()) return 0;
         size = it->second.size;
     }
     return Utf8Length(text) * (size / 2);

@@ -1,6 +1,7 @@
 // The headless back end: no window and no device. Tests drive it: a settable
 // clock, a scripted window close, scripted dialog answers and input, and a
-// log of every call made to it with the drawing state it was made in.
+// log of every call made to it with the drawing state it was made in. An
+// unknown font measures 0 wide, as on the real back end.
 #pragma once
 
 #include <deque>

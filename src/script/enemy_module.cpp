@@ -1,12 +1,39 @@
-// The enemy module's operations act on the game world (the controlee stack,
-// enemies, cannons, movers and the stage scene), which later work adds. Until
-// then each one raises a script error naming itself instead of pretending.
+// The enemy module's operations. Each acts on the object on top of the
+// controlee stack, and only through the class that holds the fields it needs:
+// a call made with no object on top, or with an object of another kind, raises
+// a script error naming the function rather than reading it as what it is not.
+// The operations whose game-world side is not in the program yet raise a
+// script error naming themselves instead of pretending.
 #include "script/enemy_module.h"
 
+extern "C" {
+#include <lauxlib.h>
+}
+
 #include "script/script_error.h"
+#include "world/controlee_stack.h"
+#include "world/object_has_lua_thread.h"
 
 namespace {
+
 Scene::StageScene* g_scene = nullptr;
+
+// The top object as a T; kind names T in the error text.
+template <class T>
+T& Top(lua_State* L, const char* function, const char* kind) {
+    Object* top = GetControleeTop();
+    if (!top) {
+        luaL_error(L, "%s: no object to act on (the controlee stack is empty)", function);
+        __builtin_unreachable();  // luaL_error leaves by longjmp
+    }
+    T* object = dynamic_cast<T*>(top);
+    if (!object) {
+        luaL_error(L, "%s: object %d is not %s", function, static_cast<int>(top->GetId()), kind);
+        __builtin_unreachable();
+    }
+    return *object;
+}
+
 }  // namespace
 
 void SetEnemyScriptScene(Scene::StageScene* scene) { g_scene = scene; }
@@ -15,15 +42,22 @@ namespace EnemyModule {
 
 Scene::StageScene* CurrentScene() { return g_scene; }
 
+void registObject(lua_State*, Object_HasLuaThread* object) { RegistObject(object); }
+
+void Wait(lua_State* L, int frames) {
+    Top<Object_HasLuaThread>(L, "__Wait", "a scripted object").Wait(frames);
+}
+
+bool PushControleeStack(lua_State*, int id) { return PushControlee(id); }
+
+void PopControleeStack(lua_State*) { PopControlee(); }
+
+int GetObjectID(lua_State* L) { return Top<Object>(L, "GetObjectID", "an object").GetId(); }
+
 // clang-format off
-void registObject(lua_State* L, Object_HasLuaThread*) { RaiseNotAvailable(L, "registObject"); }
-void Wait(lua_State* L, int) { RaiseNotAvailable(L, "__Wait"); }
-bool PushControleeStack(lua_State* L, int) { RaiseNotAvailable(L, "__PushControleeStack"); }
-void PopControleeStack(lua_State* L) { RaiseNotAvailable(L, "__PopControleeStack"); }
 void SetHPCallback(lua_State* L, int) { RaiseNotAvailable(L, "__SetHPCallback"); }
 double Argv(lua_State* L, int) { RaiseNotAvailable(L, "Argv"); }
 int Argc(lua_State* L) { RaiseNotAvailable(L, "Argc"); }
-int GetObjectID(lua_State* L) { RaiseNotAvailable(L, "GetObjectID"); }
 int GetSummonerID(lua_State* L) { RaiseNotAvailable(L, "GetSummonerID"); }
 void SetStageCount(lua_State* L, int) { RaiseNotAvailable(L, "SetStageCount"); }
 void Disappear(lua_State* L) { RaiseNotAvailable(L, "Disappear"); }

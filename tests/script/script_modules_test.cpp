@@ -71,6 +71,12 @@ protected:
     ModuleState stage{true};
 };
 
+// The error of an enemy-module call that passed its argument checks and found
+// no object on top of the controlee stack.
+std::string NoObject(const std::string& function) {
+    return function + ": no object to act on (the controlee stack is empty)";
+}
+
 std::string ArgumentError(const std::string& function, int argument, const std::string& given,
                           const std::string& expected) {
     return "error in function '" + function + "'.\n     argument #" + std::to_string(argument) + " is '" + given +
@@ -141,9 +147,9 @@ TEST_F(ScriptModules, ArgumentChecksAndTheirTexts) {
         {"GetPos(100, 200)", "GetPos: not available yet"},
         {"GetPos(1, 2, 3)", ArgumentError("GetPos", 3, "number", "[no object]")},
         {"GetItemNum(1, 2, 3, 4)", "GetItemNum: not available yet"},
-        {"registObject(nil)", "registObject: not available yet"},
+        {"registObject(nil)", ""},
         {"registObject(5)", ArgumentError("registObject", 1, "number", "Object_HasLuaThread")},
-        {"__Wait(3)", "__Wait: not available yet"},
+        {"__Wait(3)", NoObject("__Wait")},
         {"__PushControleeStack('x')", ArgumentError("__PushControleeStack", 1, "string", "number")},
         {"SetCannonShotSound(0, {})", ArgumentError("SetCannonShotSound", 2, "table", "string")},
         {"SetCannonShotSound(0, nil)", "SetCannonShotSound: not available yet"},

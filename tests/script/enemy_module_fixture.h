@@ -1,62 +1,84 @@
-// A world for the enemy module's tests: the global Lua state opened as the game
-// opens it (modules and our start-up scripts), the controlee stack empty, and
-// Lua snippets run as a script of the object on top.
+// A small world for the enemy module's tests: a Stage with its pools, our
+// start-up scripts in the global state (the modules open as the game opens
+// them), an enemy script scene over the stage, and Lua snippets run with an
+// object of that world on top of the controlee stack.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
 }
 
-#include "core/script_host.h"
-#include "kit/headless/headless.h"
-#include "kit/kit.h"
-#include "world/controlee_stack.h"
-#include "world/object_has_lua_thread.h"
-#include "world/world_fixture.h"
+#include "script/enemy_module.h"
+#include "world/stage_fixture.h"
 
-// A scripted object whose coroutine runs the main of an enemy type of system.lua.
-class ScriptedObject : public Object_HasLuaThread {
+// The stage scene's side of the module, less the sprites and gauges: enemies come
+// from the stage's pool, a jump sets the stage's frame, gauges are recorded.
+class StageScriptScene : public IEnemyScriptScene {
 public:
-    explicit ScriptedObject(int32_t type) : type_(type) { SetDead(false); }
-    void Update() override {
-        ResumeThread();
-        UpdateMovers();
-        SetPos(GetX() + GetVX(), GetY() + GetVY());
+    struct Gauge {
+        Object_Enemy* enemy;
+        int32_t min, max;
+        std::string label;
+        bool ring;
+    };
+
+    Object_Enemy* CreateEnemy(double x, double y, NameId type, std::span<const double> arguments) override {
+        return world->NewEnemy(x, y, type, arguments);
+    }
+    void Goto(int32_t frame) override {
+        world->frame = frame;
+        world->eventJump = true;
+    }
+    void AttachBossHPGauge(Object_Enemy& enemy, int32_t min, int32_t max, std::string_view label) override {
+        gauges.push_back({&enemy, min, max, std::string(label), false});
+    }
+    void AttachRingHPGauge(Object_Enemy& enemy, int32_t min, int32_t max) override {
+        gauges.push_back({&enemy, min, max, "", true});
     }
 
-protected:
-    int PushMainFunction() override { return PushGlobalCall(ScriptHook::kCallMain, ScriptNumberOfId(type_)); }
-
-private:
-    int32_t type_;
+    Stage* world = nullptr;
+    std::vector<Gauge> gauges;
 };
 
-class EnemyModuleTest : public WorldTest {
+class EnemyModuleTest : public StageEnemyTest {
 protected:
     void SetUp() override {
-        kit::headless::Install();
-        ASSERT_EQ(kit::Init(), 0);
-        kit::SeedRandom(1);
-        WorldTest::SetUp();
-        ClearControleeStack();
-        OpenScriptState();
+        StageEnemyTest::SetUp();
         L = GetScriptState();
-        for (const char* file : {"/data/script/common.lua", "/data/script/system.lua"})
-            ASSERT_TRUE(RunScriptFile(std::string(ORVENNA_SOURCE_DIR) + file, L)) << GetLastScriptError();
+        scene.world = world.get();
+        SetEnemyScriptScene(&scene);
     }
     void TearDown() override {
-        CloseScriptState();
+        SetEnemyScriptScene(nullptr);
         ClearControleeStack();
-        WorldTest::TearDown();
-        kit::End();
+        StageEnemyTest::TearDown();
     }
 
-    // Runs the code with the object on top of the controlee stack (none: an empty
-    // stack); the error text, or "" when it ran.
+    // A new world with these pool sizes.
+    void Remake(const StagePoolSizes& sizes) {
+        MakeStage(sizes);
+        scene.world = world.get();
+    }
+
+    // Registers an enemy type: code sets the functions (initialize, main, finalize).
+    void DefineType(const std::string& name, const std::string& code, int hp = 100, int r = 8) {
+        const std::string file = "data/enemy/" + name + ".lua";
+        dir.Write(file, "setting = { name = '" + name + "', hp = " + std::to_string(hp) + ", r = " +
+                            std::to_string(r) + ", item = { 1, 2, 0, 0 } }\n" + code);
+        LoadEnemyDefinition(file);
+        ASSERT_TRUE(EnemyTypeExists(NameId(name.c_str()))) << name;
+    }
+    Object_Enemy* Spawn(const std::string& type, double x, double y, std::vector<double> arguments = {}) {
+        return world->NewEnemy(x, y, NameId(type.c_str()), arguments);
+    }
+
+    // Runs the code with the object on top of the controlee stack (none: with the
+    // stack empty); the error text, or "" when it ran. The stack is put back after.
     std::string Try(const std::string& code, Object* top = nullptr) {
         const size_t height = GetControleeStackSize();
         if (top) RegistObject(top);
@@ -68,7 +90,6 @@ protected:
         return error;
     }
     void Run(const std::string& code, Object* top = nullptr) { ASSERT_EQ(Try(code, top), "") << code; }
-    // The value of a Lua expression evaluated with the object on top.
     double Number(const std::string& expression, Object* top = nullptr) {
         Run("result = " + expression, top);
         lua_getglobal(L, "result");
@@ -76,12 +97,18 @@ protected:
         lua_pop(L, 1);
         return value;
     }
-
-    // Registers an enemy type of system.lua from code that defines main and the rest.
-    void DefineType(int id, const std::string& code) {
-        Run("setting = {name = 'type" + std::to_string(id) + "'}\n" + code);
-        Run("__registEnemy(" + std::to_string(id) + ")");
+    // Whether the error names the function and says what is wrong.
+    static bool Names(const std::string& error, const std::string& function, const std::string& what) {
+        return error.find(function + ": ") != std::string::npos && error.find(what) != std::string::npos;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    std::vector<Object_Bullet*> LiveBullets() {
+        auto& live = world->GetEnemyBullets().GetLive();
+        return {live.begin(), live.end()};
     }
 
     lua_State* L = nullptr;
+    StageScriptScene scene;
 };

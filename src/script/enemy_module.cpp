@@ -79,8 +79,7 @@ Object& Player(lua_State* L, const char* function) {
 
 // Positions, velocities and factors that a script hands over must be numbers that
 // a position can hold: an infinity or a NaN (a script's division by zero) would
-// spread to everything that reads it.
-// The values are the arguments from number first on.
+// spread to everything that reads it. values are the arguments numbered from first.
 void CheckFinite(lua_State* L, const char* function, int first, std::initializer_list<double> values) {
     int argument = first;
     for (double value : values) {

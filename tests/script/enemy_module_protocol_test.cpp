@@ -138,6 +138,12 @@ TEST_F(EnemyModuleProtocol, CallsOnAnObjectOfTheWrongKindFailAndLeaveItAlone) {
         EXPECT_TRUE(Names(error, function, "object " + Id(c.top) + " " + c.kind)) << c.call << " -> " << error;
     }
     EXPECT_EQ(bullet->GetHitRadius(), Object_Bullet::HitRadiusOfGraphicType(2));
+    // An item has a velocity but takes no movers.
+    Object_Item* item = world->NewItem(30, 30, 0, true);
+    ASSERT_NE(item, nullptr);
+    Run("SetVelocity(0, -1)", item);
+    EXPECT_EQ(item->GetVelocityVector(), Vec2(0, -1));
+    EXPECT_TRUE(Names(Try("AddMover(0, 5)", item), "AddMover", "object " + Id(item) + " is not a movable object"));
     // What every object has works on any of them.
     EXPECT_EQ(Number("GetObjectID()", &plain), plain.GetId());
     Run("SetPos(3, 4) SetHitR(9)", bullet);

@@ -6,24 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <lauxlib.h>
-}
-
-#include "core/script_host.h"
 #include "core/sound.h"
 #include "script/common_module.h"
 #include "script/enemy_definitions.h"
 #include "script/fake_stage_scene.h"
 #include "script/stage_event_interpreter.h"
 #include "script/stage_module.h"
-#include "support/headless_fixture.h"
+#include "support/our_scripts_fixture.h"
 
 namespace {
 
@@ -33,18 +27,10 @@ std::set<std::string> OurEnemyTypes() {
     return names;
 }
 
-class Stage1Data : public HeadlessTest {
+class Stage1Data : public OurScriptsTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(ORVENNA_SOURCE_DIR);
-        ClearEnemyDefinitions();
-        OpenScriptState();
-        G = GetScriptState();
-        for (const char* file : {"data/script/common.lua", "data/script/system.lua"})
-            ASSERT_TRUE(RunScriptFile(file, G)) << GetLastScriptError();
-        LoadEnemyDefinitions();
+        OurScriptsTest::SetUp();
         testing::internal::CaptureStderr();  // the sound tables report what they load
         InitSound();
         testing::internal::GetCapturedStderr();
@@ -63,12 +49,8 @@ protected:
         SetCommonScriptScene(nullptr);
         SetStageScriptTargets(nullptr);
         interpreter.reset();
-        CloseScriptState();
-        ClearEnemyDefinitions();
-        std::filesystem::current_path(previous_);
-        HeadlessTest::TearDown();
+        OurScriptsTest::TearDown();
     }
-    void Run(const std::string& code) { ASSERT_EQ(luaL_dostring(G, code.c_str()), 0) << lua_tostring(G, -1); }
 
     // One play frame: the timeline, the talk (which ends talkFrames after it
     // started, moving the timeline as its last command), the stage's update.
@@ -92,12 +74,10 @@ protected:
         return paths;
     }
 
-    lua_State* G = nullptr;
     std::unique_ptr<FakeStageScene> scene;
     std::unique_ptr<StageEventInterpreter> interpreter;
 
 private:
-    std::filesystem::path previous_;
     int talkAge_ = 0;
 };
 

@@ -204,9 +204,11 @@ void HeadlessBackend::DrawLine(int x1, int y1, int x2, int y2, uint32_t color, i
 
 // ------------------------------------------------------------ 3D drawing --
 
-void HeadlessBackend::DrawIndexed3D(const Vertex3D*, int vertexCount, const uint16_t*, int triangleCount,
-                                    int handle, bool trans) {
-    Log("DrawIndexed3D", {double(vertexCount), double(triangleCount), double(handle), double(trans)});
+void HeadlessBackend::DrawIndexed3D(const Vertex3D* vertices, int vertexCount, const uint16_t* indices,
+                                    int triangleCount, int handle, bool trans) {
+    Call& call = Log("DrawIndexed3D", {double(vertexCount), double(triangleCount), double(handle), double(trans)});
+    call.vertices.assign(vertices, vertices + vertexCount);
+    call.indices.assign(indices, indices + 3 * static_cast<size_t>(triangleCount));
 }
 
 void HeadlessBackend::SetPerspective(float fovRadians) { Log("SetPerspective", {fovRadians}); }

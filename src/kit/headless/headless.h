@@ -17,6 +17,9 @@ struct Call {
     std::string op;            // the back-end operation, e.g. "DrawBox"
     std::vector<double> args;  // its numeric arguments in order
     std::string text;          // its text or path argument, if any
+    // The mesh of a 3D draw, as passed.
+    std::vector<Vertex3D> vertices;
+    std::vector<uint16_t> indices;
     // The drawing state the call was made in.
     int blendMode = kBlendNone;
     int blendValue = 255;

@@ -1,0 +1,187 @@
+// An enemy: a script-driven object with hit points, guns, HP thresholds that
+// call back into its script, an optional mother that receives its hits, item
+// drops and immunities. Its coroutine steers it through the enemy-module
+// functions; the engine supplies the shot patterns, damage and death.
+//
+// Enemies live in the stage's pool and are reused: Reset, ApplyDefinition,
+// SetArguments, position, Initialize is the spawn order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/name_id.h"
+#include "world/cannon.h"
+#include "world/object_has_lua_thread.h"
+#include "world/object_look.h"
+#include "world/object_ref.h"
+
+class Object_Bullet;
+
+class Object_Enemy : public Object_HasLuaThread {
+public:
+    static constexpr int kItemKinds = 4;  // power, point, bomb, life
+    static constexpr double kExplosionZoom = 1.5;
+    static constexpr int32_t kGaugeShotPowerDivisor = 20;
+    static constexpr int32_t kGaugeShotKillBonus = 250;
+
+    Object_Enemy();
+
+    // Makes a pool enemy new: a fresh coroutine, no movers, one default cannon, and
+    // every field back to its spawn default.
+    virtual void Reset();
+    // Copies hit points, hit radius, definition id, keys and item drops from the enemy
+    // type of that name; an unknown name leaves the enemy dead.
+    void ApplyDefinition(NameId nameKey);
+    void SetArguments(std::span<const double> values) { arguments_.assign(values.begin(), values.end()); }
+    const std::vector<double>& GetArguments() const { return arguments_; }
+    // The type name; empty when the type is not known.
+    std::string_view GetDefinitionName() const;
+
+    // The spawn hooks: a storage for the new id made current, then the type's initialise.
+    void Initialize() override;
+    // Follows a dead mother; otherwise one script step, movers, velocity, and death on
+    // leaving the area. An enemy already dead does nothing more.
+    void Update() override;
+    // In relative-angle mode the enemy stands at its own distance from the parent,
+    // in the direction of the parent's absolute angle.
+    Vec2 GetPosition() const override;
+    // Setting it runs the script's storage finalizer first.
+    void SetDead(bool dead) override;
+    // An enemy with a mother asks the mother.
+    bool IsOutOfArea() const override;
+    MoverTargets GetMoverTargets() override;
+
+    // Whether the enemy is the boss or parented to it (through enemy parents only).
+    virtual bool IsBoss() const;
+    // A shot touched the enemy. Hurts it unless it is immune to that kind of shot, and
+    // passes the hit on to the mother, scaled by the transfer rate, in every case.
+    // A dead enemy neither takes nor passes on hits.
+    virtual void OnHit(const Object_Bullet& bullet, float rate);
+    // Takes hit points off (never below the minimum), calls back each threshold the
+    // hit points fell across, and kills the enemy at 0 or below.
+    virtual void Damage(int32_t amount);
+    // Finalize: the type's finalizer; explode: effect and sound; drop items; add score:
+    // the kill score. Then dead. Dying again while dying or dead does nothing.
+    virtual void Die(bool explode, bool dropItems, bool finalize, bool addScore);
+    // A kill by damage (b false: explosion, items and finalizer, no score) or silent
+    // with score (b true).
+    void Kill(bool b) { Die(!b, !b, !b, b); }
+    void DropItems();
+
+    // Links a mother that takes the enemy's hits scaled by rate; with follow she also
+    // becomes the parent. Refused (false, nothing changes) for a null mother and for a
+    // link that would make the enemy its own mother or ancestor.
+    bool SetMother(Object_Enemy* mother, float rate, bool follow);
+    bool HasMother() const { return hasMother_; }
+    // Null when there is none or she has been reused since.
+    Object_Enemy* GetMother() const { return mother_.Get(); }
+
+    // The own angle, plus the parent's absolute angle in relative-angle mode.
+    int32_t GetAbsoluteAngle() const;
+    int32_t GetSpriteAngle() const { return syncSpriteAngle_ ? GetAbsoluteAngle() : spriteAngle_; }
+
+    // Cannons. An index out of range means cannon 0, which always exists.
+    Cannon& GetCannon(int32_t index);
+    size_t GetCannonCount() const { return cannons_.size(); }
+    int32_t CreateCannon();
+    // A copy of the source cannon over the target, or appended when the target is out
+    // of range; returns the target's index.
+    int32_t CopyCannon(int32_t source, int32_t target);
+
+    // The fire functions play no sound; the script functions do. Each returns the
+    // new bullet's id where it returns one, 0 when no bullet could be made.
+    int32_t FireSingleShot(int32_t cannon);
+    // A column of count bullets along the cannon angle; stops when the pool runs dry.
+    void FireStraightShot(int32_t cannon, int32_t count);
+    // count bullets each at a random angle within the way angle around the cannon angle.
+    void FireSprinkleShot(int32_t cannon, int32_t count);
+    // ways columns of count bullets, way angle apart and centred on the cannon angle.
+    void FireNWayShot(int32_t cannon, int32_t ways, int32_t count);
+    // A beam that grows to its length as a harmless line, widens after a delay, holds,
+    // narrows and disappears; a negative argument takes its default.
+    int32_t FireSuperLaser(int32_t cannon, int32_t lengthFrames, int32_t delay, int32_t widthFrames,
+                           int32_t hold, int32_t shrinkFrames);
+
+    // The named script calls the enemy module makes.
+    void CallPopStorage();
+    void CallFinalizeStorage();
+    void CallHPCallback(int32_t threshold);
+
+    int32_t GetHP() const { return hp_; }
+    void SetHP(int32_t hp) { hp_ = hp; }
+    int32_t GetMinimumHP() const { return minimumHp_; }
+    void SetMinimumHP(int32_t hp) { minimumHp_ = hp; }
+    // Calls the script back when damage takes the hit points across hp.
+    void AddHPThreshold(int32_t hp) { thresholds_.push_back(hp); }
+    const std::vector<int32_t>& GetHPThresholds() const { return thresholds_; }
+
+    int32_t GetDefinitionId() const { return definitionId_; }
+    NameId GetNameKey() const { return nameKey_; }
+    NameId GetGraphicKey() const { return graphicKey_; }
+
+    // Null when there is none or it has been reused since.
+    Object* GetSummoner() const { return summoner_.Get(); }
+    void SetSummoner(Object* summoner) { summoner_ = ObjectRef<Object>(summoner); }
+
+    bool IsAntiBullet() const { return antiBullet_; }
+    void SetAntiBullet(bool flag) { antiBullet_ = flag; }
+    bool IsAntiBomb() const { return antiBomb_; }
+    void SetAntiBomb(bool flag) { antiBomb_ = flag; }
+    bool IsLarge() const { return large_; }
+    void SetLarge(bool flag) { large_ = flag; }
+    float GetDamageTransferRate() const { return transferRate_; }
+    void SetDamageTransferRate(float rate) { transferRate_ = rate; }
+
+    int32_t GetAngle() const { return angle_; }
+    void SetAngle(int32_t angle) { angle_ = angle; }
+    bool UsesRelativeAngle() const { return relativeAngle_; }
+    void SetRelativeAngle(bool flag) { relativeAngle_ = flag; }
+    bool UsesSyncSpriteAngle() const { return syncSpriteAngle_; }
+    void SetSyncSpriteAngle(bool flag) { syncSpriteAngle_ = flag; }
+    void SetSpriteAngle(int32_t angle) { spriteAngle_ = angle; }
+
+    // Drop counts by item kind, each kept as its low 8 bits.
+    const std::array<uint8_t, kItemKinds>& GetItemDrops() const { return drops_; }
+    void SetItemDrops(const std::array<int32_t, kItemKinds>& counts);
+
+    // How the enemy's sprite draws it: z, blend, zoom, brightness, mirroring.
+    ObjectLook look;
+
+protected:
+    int PushMainFunction() override;
+    void BeforeResume() override;
+
+private:
+    // The common step of every pattern: a bullet at the muzzle offset, set up as the
+    // cannon says (laser or homing, velocity, life, z, proof). Null when none was free.
+    Object_Bullet* FireBullet(const Cannon& cannon, Vec2 muzzle);
+    // Only the bullet, at the muzzle offset from the enemy (or riding on it).
+    Object_Bullet* CreateCannonBullet(const Cannon& cannon, Vec2 muzzle);
+
+    int32_t hp_ = 1;
+    int32_t minimumHp_ = 0;
+    std::vector<Cannon> cannons_;
+    int32_t spriteAngle_ = 0;
+    int32_t definitionId_ = 0;
+    NameId nameKey_;
+    NameId graphicKey_;
+    std::vector<double> arguments_;
+    std::vector<int32_t> thresholds_;
+    ObjectRef<Object> summoner_;
+    bool hasMother_ = false;
+    bool antiBullet_ = false;
+    bool antiBomb_ = false;
+    bool large_ = false;
+    bool killedByGaugeShot_ = false;
+    bool dying_ = false;
+    ObjectRef<Object_Enemy> mother_;
+    float transferRate_ = 1.0f;
+    int32_t angle_ = 0;
+    bool relativeAngle_ = false;
+    bool syncSpriteAngle_ = false;
+    std::array<uint8_t, kItemKinds> drops_{};
+};

@@ -2,7 +2,9 @@
 
 #include "display/sprite_bullet.h"
 #include "display/sprite_effect.h"
+#include "display/sprite_enemy.h"
 #include "display/sprite_item.h"
+#include "display/sprite_player.h"
 #include "display/viewport.h"
 #include "kit/kit.h"
 
@@ -56,7 +58,11 @@ Spriteset_Stage::Spriteset_Stage()
       playerShotLayer_(NewFieldLayer(kPlayerShotLayerZ, true)),
       itemLayer_(NewFieldLayer(kItemLayerZ, false)),
       effectLayer_(NewFieldLayer(kEffectLayerZ, false)),
+      player_(new Sprite_Player(playerLayer_)),
+      options_{new Sprite_PlayerOption(playerLayer_), new Sprite_PlayerOption(playerLayer_),
+               new Sprite_PlayerOption(playerLayer_), new Sprite_PlayerOption(playerLayer_)},
       frame_(new Sprite()),
+      enemies_(NewPool<Sprite_Enemy>(enemyLayer_, kEnemySprites)),
       items_(NewPool<Sprite_Item>(itemLayer_, kItemSprites)),
       enemyBullets_(NewPool<Sprite_Bullet>(enemyBulletLayer_, kEnemyBulletSprites)),
       playerShots_(NewPool<Sprite_Bullet>(playerShotLayer_, kPlayerShotSprites)),
@@ -73,10 +79,34 @@ Spriteset_Stage::~Spriteset_Stage() {
 }
 
 void Spriteset_Stage::Update() {
+    player_->Update();
+    for (Sprite_PlayerOption* option : options_) option->Update();
+    UpdateBound(enemies_);
     UpdateBound(items_);
     UpdateBound(enemyBullets_);
     UpdateBound(playerShots_);
     UpdateBound(effects_);
+}
+
+void Spriteset_Stage::BindPlayer(Object_Player* player) {
+    player_->SetPlayer(player);
+    player_->Reset();
+    const size_t options = player ? player->GetOptions().size() : 0;
+    for (size_t i = 0; i < options_.size(); ++i) {
+        Sprite_PlayerOption* sprite = options_[i];
+        sprite->SetPlayer(player);
+        sprite->BindOption(i < options ? player->GetOptions()[i].get() : nullptr);
+        sprite->Reset();
+        sprite->SetVisible(i < options);
+    }
+}
+
+Sprite_Enemy* Spriteset_Stage::BindEnemy(Object_Enemy* enemy) {
+    Sprite_Enemy* sprite = TakeFree(enemies_);
+    if (!sprite) return nullptr;
+    sprite->Bind(enemy);
+    sprite->Reset();
+    return sprite;
 }
 
 Sprite_Bullet* Spriteset_Stage::BindBullet(Object_Bullet* bullet, bool playerShot) {

@@ -4,6 +4,7 @@
 // they spawn. Every sprite is made once per stage; spawning never allocates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,11 +13,16 @@
 #include "world/object_look.h"
 
 class Object_Bullet;
+class Object_Enemy;
 class Object_Item;
+class Object_Player;
 class Sprite;
 class Sprite_Bullet;
 class Sprite_Effect;
+class Sprite_Enemy;
 class Sprite_Item;
+class Sprite_Player;
+class Sprite_PlayerOption;
 class Viewport;
 
 class Spriteset_Stage : public Spriteset {
@@ -35,6 +41,8 @@ public:
     static constexpr int kItemLayerZ = 50;
     static constexpr int kEnemyBulletLayerZ = 60;
     // Pool sizes, the same as the stage's object pools.
+    static constexpr int kOptionSprites = 4;
+    static constexpr int kEnemySprites = 100;
     static constexpr int kItemSprites = 300;
     static constexpr int kEnemyBulletSprites = 500;
     static constexpr int kPlayerShotSprites = 150;
@@ -44,9 +52,18 @@ public:
     // The frame sprite, then the layers with every sprite in them.
     ~Spriteset_Stage() override;
 
-    // Steps the bound sprites pool by pool, each in pool order; a freed
-    // sprite is skipped until it is bound again.
+    // Steps the player and option sprites, then the bound sprites pool by
+    // pool (enemies, items, enemy bullets, player shots, effects), each in
+    // pool order; a freed sprite is skipped until it is bound again.
     void Update() override;
+
+    // Shows this ship and its options, at most as many as it has; the others
+    // stay unbound and show nothing. The ship must outlive the sprite set's
+    // updates.
+    void BindPlayer(Object_Player* player);
+    // Binds the first free enemy sprite to the enemy (or the boss); null when
+    // none is free, and the enemy then plays undrawn.
+    Sprite_Enemy* BindEnemy(Object_Enemy* enemy);
 
     // Binds the first free sprite of the bullet's side to it. With none free
     // the bullet is set dead at once (the stage takes it back at its next
@@ -64,6 +81,9 @@ public:
 
     // The HUD frame picture, under everything on the default layer.
     Sprite* frameSprite() const { return frame_; }
+    Sprite_Player* playerSprite() const { return player_; }
+    Sprite_PlayerOption* optionSprite(int i) const { return options_[static_cast<size_t>(i)]; }
+    const std::vector<Sprite_Enemy*>& enemySprites() const { return enemies_; }
     Viewport* enemyLayer() const { return enemyLayer_; }
     Viewport* effectLayer() const { return effectLayer_; }
     Viewport* playerShotLayer() const { return playerShotLayer_; }
@@ -82,7 +102,10 @@ private:
     Viewport* playerShotLayer_;
     Viewport* itemLayer_;
     Viewport* effectLayer_;
+    Sprite_Player* player_;
+    std::array<Sprite_PlayerOption*, kOptionSprites> options_;
     Sprite* frame_;
+    std::vector<Sprite_Enemy*> enemies_;
     std::vector<Sprite_Item*> items_;
     std::vector<Sprite_Bullet*> enemyBullets_;
     std::vector<Sprite_Bullet*> playerShots_;

@@ -5,10 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "core/script_host.h"
 #include "core/trig.h"
 #include "display/sprite_bullet.h"
+#include "display/sprite_enemy.h"
 #include "display/sprite_item.h"
 #include "play_field_fixture.h"
+#include "script/enemy_definitions.h"
+#include "support/test_dirs.h"
 
 namespace {
 
@@ -262,6 +266,133 @@ TEST_F(ObjectSpritesTest, ItemSpriteFreesItselfWhenItsItemIsLost) {
     EXPECT_TRUE(b->isFree());
     EXPECT_FALSE(b->visible());
     EXPECT_EQ(b->kind(), 0);
+}
+
+TEST(MoveAnimationKeyTest, SidewaysFirstThenUpAndDownStrictlyPastOne) {
+    struct Case {
+        double vx, vy;
+        NameId key;
+    };
+    for (const Case& c : {Case{1.0, 0, names::kMoveStop}, Case{1.5, 3, names::kMoveRight},
+                          Case{-1.01, -5, names::kMoveLeft}, Case{0.5, -1.5, names::kMoveUp},
+                          Case{-1, 1.5, names::kMoveDown}, Case{-1, -1, names::kMoveStop}}) {
+        EXPECT_EQ(GetMoveAnimationKey(c.vx, c.vy), c.key) << c.vx << ", " << c.vy;
+    }
+}
+
+// Enemy types naming each graphic, loaded as at start-up.
+class EnemySpriteTest : public ObjectSpritesTest {
+protected:
+    void SetUp() override {
+        ObjectSpritesTest::SetUp();
+        ClearEnemyDefinitions();
+        OpenScriptState();
+        for (const char* file : {"/data/script/common.lua", "/data/script/system.lua"}) {
+            ASSERT_TRUE(RunScriptFile(std::string(ORVENNA_SOURCE_DIR) + file, GetScriptState()))
+                << GetLastScriptError();
+        }
+        for (const char* graphic : {"walker", "blob", "no-such-graphic"}) {
+            dir.Write(std::string("data/enemy/") + graphic + ".lua",
+                      std::string("setting = { name = \"") + graphic + "\", graph = \"" + graphic +
+                          "\", hp = 1, r = 1, item = { 0, 0, 0, 0 } }\nfunction main() end\n");
+        }
+        LoadEnemyDefinitions();
+        GraphicRegistry& r = GraphicRegistry::Instance();
+        // Two frames of two updates each per key.
+        for (int i = 0; i < 2; ++i) {
+            r.AddFrame("walker", "MoveStop", Frame(800 + i, 16, 16, 2));
+            r.AddFrame("walker", "MoveRight", Frame(810 + i, 16, 16, 2));
+        }
+        r.AddFrame("blob", "Main", Frame(900, 20, 20));
+    }
+    void TearDown() override {
+        CloseScriptState();
+        ClearEnemyDefinitions();
+        ObjectSpritesTest::TearDown();
+    }
+    Sprite_Enemy* Spawn(Object_Enemy& enemy, const char* graphic) {
+        enemy.SetDead(false);
+        enemy.RenewId();
+        enemy.Reset();
+        enemy.ApplyDefinition(NameId(graphic));
+        enemy.SetPos(100.5, 60.5);
+        auto* sprite = new Sprite_Enemy(&layer);
+        sprite->SetFree(false);
+        sprite->Bind(&enemy);
+        sprite->Reset();
+        return sprite;
+    }
+
+    ScopedTempDir dir;
+};
+
+TEST_F(EnemySpriteTest, FollowsMotionAndLook) {
+    Object_Enemy enemy;
+    Sprite_Enemy* sprite = Spawn(enemy, "walker");
+    EXPECT_EQ(sprite->graph(), 800);
+    EXPECT_EQ(sprite->x(), 100);
+    sprite->Update();
+    sprite->Update();
+    EXPECT_EQ(sprite->graph(), 801);
+    // Turning right keeps the frame it was on.
+    enemy.SetVelocity(2.0, 0.0);
+    enemy.SetSpriteAngle(512);
+    enemy.look.zoom = 2.0;
+    enemy.look.z = 4;
+    enemy.look.turn = true;
+    enemy.look.brightness = RGBColor(255, 0, 0);
+    enemy.look.blendMode = kit::kBlendAdd;
+    enemy.look.blendValue = 100;
+    sprite->Update();
+    EXPECT_EQ(sprite->graph(), 811);
+    EXPECT_EQ(sprite->z(), 4);
+    Draw(*sprite);
+    auto d = Calls("DrawRotated");
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].args, (Args{110, 80, 16, 16, 2.0, RawToRad(512), 811, 1, 1}));
+    EXPECT_EQ(d[0].blendMode, kit::kBlendAdd);
+    EXPECT_EQ(d[0].blendValue, 100);
+    EXPECT_EQ(d[0].bright[1], 0);
+    // Moving up has no key of its own: back to "MoveStop".
+    enemy.SetVelocity(0.0, -3.0);
+    sprite->Update();
+    EXPECT_EQ(sprite->graph(), 800);
+}
+
+TEST_F(EnemySpriteTest, GraphicsWithoutMoveKeysFallBackToMain) {
+    Object_Enemy blob, unknown;
+    Sprite_Enemy* a = Spawn(blob, "blob");
+    Sprite_Enemy* b = Spawn(unknown, "no-such-graphic");
+    // No "MoveStop": nothing until the first update finds "Main" in the same frame.
+    EXPECT_EQ(a->graph(), 0);
+    EXPECT_EQ(b->graph(), 0);
+    a->Update();
+    b->Update();
+    EXPECT_EQ(a->graph(), 900);
+    EXPECT_EQ(b->graph(), 0);
+    Draw(*b);
+    EXPECT_TRUE(kit().calls.empty());
+}
+
+TEST_F(EnemySpriteTest, FreedAfterItsLastCopyOnDeathAndAtOnceOnRestart) {
+    Object_Enemy dying, restarted;
+    Sprite_Enemy* a = Spawn(dying, "walker");
+    Sprite_Enemy* b = Spawn(restarted, "walker");
+    dying.SetPos(30, 40);
+    dying.SetDead(true);
+    a->Update();
+    EXPECT_TRUE(a->isFree());
+    EXPECT_FALSE(a->visible());
+    EXPECT_EQ(a->x(), 30) << "the last position is still copied";
+    // The boss spawned again while alive: the same object under a new id,
+    // which a new sprite follows; the old one lets go.
+    Sprite_Enemy* second = Spawn(restarted, "walker");
+    b->Update();
+    second->Update();
+    EXPECT_TRUE(b->isFree());
+    EXPECT_FALSE(b->visible());
+    EXPECT_FALSE(second->isFree());
+    EXPECT_TRUE(second->visible());
 }
 
 }  // namespace

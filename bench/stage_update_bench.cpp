@@ -1,0 +1,177 @@
+// The cost of one stage frame against the number of enemy bullets, with the player's
+// graze and hit tests on every bullet, with and without bullet-cancelling shots, and
+// with lasers cut by a player beam. The cost should grow linearly with the bullets.
+//
+// Bullets that left or were erased are put back between frames, outside the timing,
+// so every frame moves the same number. The player is kept invincible so that hits
+// are tested but never end the run. "allocs" counts operator new per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+
+#include "../tests/world/test_ship.h"
+#include "core/setting_tables.h"
+#include "core/trig.h"
+#include "kit/headless/headless.h"
+#include "world/mover.h"
+#include "world/stage.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// The stage scene's part: spawns from the stage's pools, every other request dropped.
+class BenchServices : public IStageServices {
+public:
+    Object_Bullet* CreateBullet(double x, double y, int8_t type, bool playerShot, int32_t power,
+                                Object* parent) override {
+        return world->NewBullet(x, y, type, playerShot, power, parent);
+    }
+    Object_Bullet* CreateLaser(double x, double y, int8_t type, bool playerShot, int32_t power,
+                               Object* parent) override {
+        Object_Bullet* b = world->NewBullet(x, y, type, playerShot, power, parent);
+        if (b) b->SetLaserFlag(true);
+        return b;
+    }
+    Object_Item* CreateItem(double x, double y, int32_t kind, bool noAttraction) override {
+        return world->NewItem(x, y, kind, noAttraction);
+    }
+    bool CreateEffect(double, double, NameId, bool, const ObjectLook&) override { return true; }
+    void PlaySE(NameId) override {}
+    Object* GetPlayer() override { return &world->GetPlayer(); }
+    Object* GetHomingTarget() override { return world->GetHomingTarget(); }
+    void AddPlayerGauge(int32_t) override {}
+    int32_t GetPowerLevel() const override { return 0; }
+    bool IsTalkRunning() const override { return false; }
+    void SetGameOver() override {}
+
+    Stage* world = nullptr;
+};
+
+enum Scenario { kRain = 0, kBomb = 1, kLasers = 2 };
+
+class StageBench {
+public:
+    StageBench(int bullets, Scenario scenario) : bullets_(bullets), scenario_(scenario) {
+        static bool once = [] {
+            kit::headless::Install();
+            InitTrigTables();
+            GetSettingTables()["Score"].rows["Graze"] = {{"10"}, 1};
+            GetSettingTables()["Score"].rows["ShotHit"] = {{"1"}, 1};
+            return true;
+        }();
+        (void)once;
+        StagePoolSizes sizes;
+        sizes.enemyBullets = bullets;
+        ship_ = std::make_shared<TestShip>();
+        world_ = std::make_unique<Stage>(services_, ship_, sizes);
+        services_.world = world_.get();
+        SetObjectStageScene(&services_);
+        ship_->GetSecondTimer().SetMax(1 << 30);
+        ship_->GetSecondTimer().Reset();
+        for (auto& carrier : carriers_) {
+            carrier.SetDead(false);
+            carrier.SetPos(Uniform(0, 384), Uniform(0, 200));
+        }
+        if (scenario_ == kBomb) {
+            // Eleven round cancelling shots of radius 80 across the field, as a bomb makes.
+            for (int i = 0; i < 11; ++i) CancellingShot(24 + 34 * i, 100 + 20 * (i % 5), 80);
+        }
+        if (scenario_ == kLasers) {
+            Object_Bullet* beam = CancellingShot(192, 448, 0);
+            beam->SetLaser(40, 600, -512);
+        }
+        Refill();
+    }
+    ~StageBench() { SetObjectStageScene(nullptr); }
+
+    void Refill() {
+        while (static_cast<int>(world_->GetEnemyBullets().GetLive().size()) < bullets_) SpawnBullet();
+    }
+    void Frame() { world_->Update(); }
+
+private:
+    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+    int Percent() { return std::uniform_int_distribution<int>(0, 99)(random_); }
+
+    Object_Bullet* CancellingShot(double x, double y, int32_t radius) {
+        Object_Bullet* shot = world_->NewBullet(x, y, 0, true, 1, nullptr);
+        shot->SetHitRadius(radius);
+        shot->SetStaysInArea(true);
+        shot->SetCancelsBullets(true);
+        shot->SetCancelProof(true);
+        return shot;
+    }
+
+    void SpawnBullet() {
+        static constexpr int8_t kTypes[] = {1, 3, 4};
+        const int roll = Percent();
+        const Vec2 player = world_->GetPlayer().GetPosition();
+        Vec2 at{Uniform(0, 384), Uniform(0, 448)};
+        if (roll < 10) at = {player.x + Uniform(-18, 18), player.y + Uniform(-18, 18)};
+        const bool laser = scenario_ == kLasers && Percent() < 10;
+        Object* parent = (!laser && roll >= 10 && roll < 20) ? &carriers_[Percent() % 20] : nullptr;
+        if (parent) at = {Uniform(-30, 30), Uniform(-30, 30)};
+        Object_Bullet* b = world_->NewBullet(at.x, at.y, kTypes[Percent() % 3], false, 1, parent);
+        b->SetVelocity(Uniform(-2, 2), Uniform(-2, 2));
+        if (laser) {
+            b->SetLaser(4, 200, std::uniform_int_distribution<int>(-1024, 1023)(random_));
+            // Some beams run parallel to the player's beam.
+            if (Percent() < 30) b->SetLaserAngle(512);
+        } else if (roll >= 20 && roll < 50) {
+            b->AddMover(std::make_unique<Mover_Accelerate>(-1, Uniform(-0.02, 0.02), Uniform(-0.02, 0.02)));
+        } else if (roll >= 50 && roll < 55) {
+            b->SetEnemyHoming(256, 4);
+        }
+    }
+
+    int bullets_;
+    Scenario scenario_;
+    std::mt19937 random_{2026};
+    BenchServices services_;
+    std::shared_ptr<TestShip> ship_;
+    std::unique_ptr<Stage> world_;
+    Object_Enemy carriers_[20];
+};
+
+void BM_StageUpdate(benchmark::State& state) {
+    const int bullets = static_cast<int>(state.range(0));
+    StageBench bench(bullets, static_cast<Scenario>(state.range(1)));
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Refill();
+        const long before = g_allocations.load();
+        state.ResumeTiming();
+        bench.Frame();
+        allocations += g_allocations.load() - before;
+    }
+    state.counters["per_bullet"] =
+        benchmark::Counter(bullets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+// Arguments: enemy bullets; 0 rain, 1 rain under eleven bomb circles, 2 rain with
+// lasers cut by a player beam.
+BENCHMARK(BM_StageUpdate)
+    ->ArgsProduct({{500, 5000, 20000}, {kRain, kBomb, kLasers}})
+    ->ArgNames({"bullets", "scenario"})
+    ->Unit(benchmark::kMicrosecond);

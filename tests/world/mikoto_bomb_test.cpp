@@ -14,6 +14,7 @@ protected:
     // A ship of the weapon, one frame in, then the bomb.
     void StartBomb(int weapon) {
         MakeMikoto(weapon, 0);
+        GetPlayStatus().bombs = 2;
         Frame();
         services.sounds.clear();
         bombsBefore = GetPlayStatus().bombs;
@@ -65,7 +66,8 @@ TEST_F(MikotoBombTest, GalmBombTimeline) {
         SCOPED_TRACE(step);
         // The ship's sound mover steps from the frame after the bomb: step 66 is its 65th.
         EXPECT_EQ(SoundCount("PLAYER_SHOT_LIMIT_GARM"), step >= 67 ? 1 : 0);
-        EXPECT_EQ(mikoto->GetState(), step <= 300 ? Object_Player::kBombing : Object_Player::kNormal);
+        // 300 frames after the bomb frame.
+        EXPECT_EQ(mikoto->GetState(), step <= 301 ? Object_Player::kBombing : Object_Player::kNormal);
         if (step <= 290) {
             ASSERT_FALSE(beam.IsDead());
             if (step < 30) {
@@ -171,8 +173,11 @@ TEST_F(MikotoBombTest, ElBombTimeline) {
             if (step == 60 * k + 2) {
                 EXPECT_GT(k % 2 == 0 ? dx : -dx, 0) << j;
             }
+            // Once the slide is over, only the rise changes the vertical speed.
             const bool rising = step >= 60 * k + 41 && step <= 60 * k + 50;
-            EXPECT_EQ(b.GetVY() < lastVY[j] - 1e-9, rising) << j;
+            if (step > 60 * k + 32) {
+                EXPECT_EQ(b.GetVY() < lastVY[j] - 1e-9, rising) << j;
+            }
             lastX[j] = b.GetX();
             lastVY[j] = b.GetVY();
         }

@@ -26,9 +26,10 @@ protected:
         GetPlayStatus().player = 1;
     }
 
-    // A new stage whose player is the second ship with the weapon, at the power; the
+    // A new play and stage whose player is the second ship with the weapon, at the power; the
     // partners come in on the first frame, as the power check runs.
     void MakeMikoto(int weapon, int power, const StagePoolSizes& sizes = {}) {
+        GetPlayStatus().ResetForNewGame();
         GetPlayStatus().weapon = weapon;
         GetPlayStatus().power = power;
         world.reset();

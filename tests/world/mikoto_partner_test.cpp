@@ -261,30 +261,35 @@ TEST_F(PartnerTest, KongouForgetsBladesThatWereReused) {
     enum Way { kPowerLost, kStageCleared };
     for (Way way : {kPowerLost, kStageCleared}) {
         SCOPED_TRACE(way);
-        MakeMikoto(4, 20, StagePoolSizes{10, 10, 10, 2});
+        // Room for one main shot (4 shots at level 1) and one swing.
+        MakeMikoto(4, 20, StagePoolSizes{10, 10, 10, 6});
         Frame({kShotKey});
         ASSERT_TRUE(Kongou().IsSwinging());
+        Object_Bullet* blades[] = {Kongou().VisibleBlade(), Kongou().DamageBlade()};
         Frames(5, {kShotKey});
         if (way == kPowerLost) {
             GetPlayStatus().power = 0;
-            Frames(2, {kShotKey});  // the Kongou goes; its blades die with it
+            Frame({kShotKey});  // the Kongou goes; its blades die with it
+            EXPECT_TRUE(Kongou().IsDead());
         } else {
             world->Clear();
         }
         // Main shots take the blades' places in the pool.
-        std::vector<Object_Bullet*> reused;
-        for (int i = 0; i < 6 && reused.empty(); ++i) {
-            Frame({kShotKey});
-            reused = Shots(4);
-        }
-        ASSERT_EQ(reused.size(), 2u);
-        const int angles[] = {reused[0]->GetLaserAngle(), reused[1]->GetLaserAngle()};
+        auto reusedByMainShots = [&] {
+            for (Object_Bullet* b : blades) {
+                if (b->IsDead() || b->GetGraphicType() != 4) return false;
+            }
+            return true;
+        };
+        for (int i = 0; i < 15 && !reusedByMainShots(); ++i) Frame({kShotKey});
+        ASSERT_TRUE(reusedByMainShots());
+        const int angles[] = {blades[0]->GetLaserAngle(), blades[1]->GetLaserAngle()};
         GetPlayStatus().power = 20;
         for (int i = 0; i < 3; ++i) {
             Frame({kShotKey});
-            for (size_t j = 0; j < reused.size(); ++j) {
-                EXPECT_FALSE(reused[j]->IsDead());
-                EXPECT_EQ(reused[j]->GetLaserAngle(), angles[j]);
+            for (size_t j = 0; j < 2; ++j) {
+                EXPECT_FALSE(blades[j]->IsDead());
+                EXPECT_EQ(blades[j]->GetLaserAngle(), angles[j]);
             }
         }
         EXPECT_FALSE(Kongou().IsDead());

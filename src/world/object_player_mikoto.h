@@ -42,8 +42,6 @@ public:
     bool CanMove() const override;
     void AddGauge(int32_t amount) override;
 
-    // The weapon code the partners were built for.
-    int32_t GetWeapon() const { return weapon_; }
     bool IsSlashQueued() const { return slashQueued_; }
 
 private:

@@ -56,9 +56,8 @@ public:
     // The one boss made new as an enemy of the type (whatever it was doing) and the
     // boss-active flag set; null for an unknown type.
     Object_Boss* NewBoss(double x, double y, NameId type, std::span<const double> arguments);
-    // A bullet from
-    // the player-shot or enemy-bullet pool, new, at (x, y) relative to the parent when
-    // there is one; null when the pool is empty.
+    // A bullet from the player-shot or enemy-bullet pool, new, at (x, y) relative to
+    // the parent when there is one; null when the pool is empty.
     Object_Bullet* NewBullet(double x, double y, int8_t graphicType, bool playerShot, int32_t power, Object* parent);
     // An item bursting out at (x, y) towards the player; null when the pool is empty.
     Object_Item* NewItem(double x, double y, int32_t kind, bool noAttraction);
@@ -67,7 +66,6 @@ public:
     // it may be dead.
     Object_Enemy* GetHomingTarget() const { return nearestEnemy_.Get(); }
 
-    // Collision tests.
     // Two round objects: radii below 1 never touch; touching at exactly the sum is no hit.
     static bool TestCircleHit(const Object& a, const Object& b);
     // An object against a round bullet or a laser beam (with a hit effect on the beam).

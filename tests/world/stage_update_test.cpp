@@ -63,6 +63,19 @@ TEST_F(StageTest, GrazeOncePerBulletThenOnlyHits) {
     EXPECT_EQ(ship->GetState(), Object_Player::kDying);
 }
 
+TEST_F(StageTest, ALaserBesideThePlayerGrazesAgainEverySixFrames) {
+    EnemyLaser(kPx - 50, kPy - 10, 3, 100, 0);
+    int grazes[8] = {};
+    for (int& g : grazes) {
+        Frame();
+        g = GetPlayStatus().grazes;
+    }
+    EXPECT_EQ(grazes[0], 1);
+    EXPECT_EQ(grazes[5], 1);
+    EXPECT_EQ(grazes[6], 2);
+    EXPECT_EQ(ship->GetState(), Object_Player::kNormal);
+}
+
 TEST_F(StageTest, CancellingErasesBulletsWithEffectsScoreAndGauge) {
     Object_Bullet* shot = Cancelling(PlayerShot(100, 100, 40));
     shot->SetGaugeShot(true);

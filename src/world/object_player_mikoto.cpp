@@ -1,6 +1,7 @@
 #include "world/object_player_mikoto.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "core/input.h"
@@ -65,10 +66,14 @@ Object_Player_Mikoto::Object_Player_Mikoto() : weapon_(GetPlayStatus().weapon) {
     shotTimer_.SetMax(kMainShotEvery);
     switch (weapon_) {
         case kGalm:
-            for (int32_t stagger : kGalmStaggers) options_.push_back(std::make_unique<Object_PlayerOption_Galm>(stagger));
+            for (int32_t stagger : kGalmStaggers) {
+                options_.push_back(std::make_unique<Object_PlayerOption_Galm>(stagger));
+            }
             break;
         case kEl:
-            for (size_t i = 0; i < std::size(kElHomes); ++i) options_.push_back(std::make_unique<Object_PlayerOption_El>());
+            for (size_t i = 0; i < std::size(kElHomes); ++i) {
+                options_.push_back(std::make_unique<Object_PlayerOption_El>());
+            }
             break;
         case kKongou:
             options_.push_back(std::make_unique<Object_PlayerOption_Kongou>());

@@ -1,5 +1,6 @@
 // The second ship's bombs, one for each partner. Each is a fixed set of player
 // shots launched at once and timed entirely by their movers.
+#include <iterator>
 #include <memory>
 
 #include "world/mikoto_settings.h"

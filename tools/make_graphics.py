@@ -484,18 +484,51 @@ def paint_boss(canvas, x0, y0, size, bank, pulse):
     canvas.paint(x0, y0, size, size, flat(WHITE, circle(3 + pulse)))
 
 
+def paint_lancer(canvas, x0, y0, size, flame):
+    """A long, narrow strike craft with a lance for a nose, pointing down."""
+    lance = polygon([(0, 15), (3, 4), (9, -2), (9, -7), (3, -5), (2, -13), (-2, -13), (-3, -5),
+                     (-9, -7), (-9, -2), (-3, 4)])
+    engine = glow(rgb("60c0ff"), circle(1.2 + flame), 3, 0.8)
+    canvas.add(x0, y0, size, size, lambda x, y: engine(x, y + 13))
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(lance, 1.2)))
+    canvas.paint(x0, y0, size, size, flat(rgb("4f6f9f"), lance))
+    canvas.paint(x0, y0, size, size, flat(rgb("c0e0ff"), lambda x, y: max(abs(x) - 1, abs(y - 6) - 7)))
+
+
+def paint_carrier(canvas, x0, y0, size, lamp):
+    """A broad armoured hull with two docking rings where its pods ride."""
+    hull = polygon([(-26, -10), (-14, -24), (14, -24), (26, -10), (22, 14), (8, 24), (-8, 24), (-22, 14)])
+    docks = lambda x, y: min(abs(math.hypot(x - 18, y) - 6), abs(math.hypot(x + 18, y) - 6)) - 1.5
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(hull, 1.5)))
+    canvas.paint(x0, y0, size, size, flat(rgb("6a5a40"), hull))
+    canvas.paint(x0, y0, size, size, flat(rgb("b09060"), lambda x, y: max(abs(x) - 6, abs(y) - 18)))
+    canvas.paint(x0, y0, size, size, flat(rgb("d8c090"), docks))
+    color = rgb("ffd040") if lamp else rgb("705010")
+    canvas.paint(x0, y0, size, size, flat(color, lambda x, y: math.hypot(x, y - 12) - 3))
+    if lamp:
+        canvas.add(x0, y0, size, size, glow(rgb("ffb020"), lambda x, y: math.hypot(x, y - 12) - 3, 5, 0.7))
+
+
+def paint_pod(canvas, x0, y0, size, pulse):
+    """A small armoured orb with a glowing eye."""
+    canvas.paint(x0, y0, size, size, flat(RIM, circle(9)))
+    canvas.paint(x0, y0, size, size, flat(rgb("8a7a5a"), circle(8)))
+    canvas.add(x0, y0, size, size, glow(rgb("ffe060"), circle(2 + pulse), 4, 0.8))
+    canvas.paint(x0, y0, size, size, flat(WHITE, circle(1.5 + 0.5 * pulse)))
+
+
 def make_enemies():
     """Rows: drone (32 px: flying, banking left, banking right, 2 frames
     each), spinner (32 px, 4 frames of turn), turret (40 px, lamp off and on),
     boss (96 px: 2 pulse frames, then banking left and right). Enemies face
     down, toward the player."""
-    drone, spinner, turret, boss = 32, 32, 40, 96
+    drone, spinner, turret, boss, lancer, carrier, pod = 32, 32, 40, 96, 32, 64, 24
     pitch = lambda size: size + GUTTER
     width = 6 * pitch(boss) - GUTTER
-    rows = [drone, spinner, turret, boss]
+    rows = [drone, spinner, turret, boss, lancer, carrier, pod]
     canvas = Canvas(width, sum(rows) + GUTTER * (len(rows) - 1))
     tx = TxFile("enemies.tx", "sheet/enemies.png",
-                "enemies, facing down: drone, spinner, turret and the first boss")
+                "enemies, facing down: drone, spinner, turret, the first boss, lancer, carrier and pod")
     y = 0
     for i, bank in enumerate([0, 0, -1, -1, 1, 1]):
         paint_drone(canvas, i * pitch(drone), y, drone, bank, 1 + (i % 2))
@@ -516,6 +549,18 @@ def make_enemies():
     for key, first in (("MoveStop", 0), ("MoveUp", 0), ("MoveDown", 0), ("MoveLeft", 2), ("MoveRight", 4)):
         for i in (first, first + 1):
             tx.frame("boss1", key, i * pitch(boss), y, boss, boss, boss // 2, boss // 2, 8)
+    y += pitch(boss)
+    for i in range(2):
+        paint_lancer(canvas, i * pitch(lancer), y, lancer, 1 + i)
+        tx.frame("enemy4", "MoveStop", i * pitch(lancer), y, lancer, lancer, lancer // 2, lancer // 2, 4)
+    y += pitch(lancer)
+    for i in range(2):
+        paint_carrier(canvas, i * pitch(carrier), y, carrier, i)
+        tx.frame("enemy5", "MoveStop", i * pitch(carrier), y, carrier, carrier, carrier // 2, carrier // 2, 16)
+    y += pitch(carrier)
+    for i in range(2):
+        paint_pod(canvas, i * pitch(pod), y, pod, i)
+        tx.frame("enemy6", "MoveStop", i * pitch(pod), y, pod, pod, pod // 2, pod // 2, 10)
     canvas.save(os.path.join(SHEET_DIR, "enemies.png"))
     tx.save()
 

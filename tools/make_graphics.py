@@ -414,6 +414,112 @@ def draw_effect(canvas, name, x, y, size, t):
         canvas.paint(x, y, size, size, flat(WHITE, ring(r, 1.2), fade * 0.8))
 
 
+# ----------------------------------------------------------------- enemies --
+
+def rotate(shape, angle):
+    """The shape turned by angle radians about the cell's centre."""
+    c, s = math.cos(angle), math.sin(angle)
+    return lambda x, y: shape(x * c + y * s, -x * s + y * c)
+
+
+def paint_drone(canvas, x0, y0, size, bank, flame):
+    """A small fighter diving at the player (nose down), banking by squeezing one wing."""
+    right = [(0, 12), (3, 6), (13, -2), (13, -6), (4, -4), (3, -11)]
+    left = [(-x, y) for x, y in reversed(right[1:])]
+    squeeze = 1.0 - 0.4 * abs(bank)
+    points = [(x * squeeze if (x > 0) == (bank > 0) else x, y) for x, y in right + [(0, -9)] + left]
+    hull = polygon(points)
+    engine = glow(rgb("ff9040"), circle(1.5 + flame), 3, 0.8)
+    canvas.add(x0, y0, size, size, lambda x, y: engine(x, y + 11))  # behind the tail
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(hull, 1.2)))
+    canvas.paint(x0, y0, size, size, flat(rgb("8a9a7a"), hull))
+    canvas.paint(x0, y0, size, size, flat(rgb("d04030"), lambda x, y: math.hypot(x, y - 2) - 2.5))
+
+
+def paint_spinner(canvas, x0, y0, size, turn):
+    """Four curved blades about a glowing hub, turned a quarter of a blade a frame."""
+    def blades(x, y):
+        a = math.atan2(y, x) - turn
+        r = math.hypot(x, y)
+        sweep = a + r / 9.0  # blades curve back as they reach out
+        edge = abs(math.sin(2 * sweep)) * r - 4.0
+        return max(edge, r - 14)
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(blades, 1.2)))
+    canvas.paint(x0, y0, size, size, flat(rgb("c0a0ff"), blades))
+    canvas.add(x0, y0, size, size, glow(rgb("a060ff"), circle(4), 4, 0.8))
+    canvas.paint(x0, y0, size, size, flat(WHITE, circle(2.5)))
+
+
+def paint_turret(canvas, x0, y0, size, lamp):
+    """An armoured dome with its barrel pointing down and a blinking lamp."""
+    plate = polygon([(-17, -8), (-8, -17), (8, -17), (17, -8), (17, 8), (8, 17), (-8, 17), (-17, 8)])
+    barrel = lambda x, y: max(abs(x) - 3, abs(y - 12) - 7)
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(plate, 1.2)))
+    canvas.paint(x0, y0, size, size, flat(rgb("5a6470"), plate))
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(barrel, 1.0)))
+    canvas.paint(x0, y0, size, size, flat(rgb("9aa4b0"), barrel))
+    canvas.paint(x0, y0, size, size, flat(RIM, circle(10)))
+    canvas.paint(x0, y0, size, size, flat(rgb("7d8a99"), circle(9)))
+    color = rgb("ff3030") if lamp else rgb("601010")
+    canvas.paint(x0, y0, size, size, flat(color, circle(3)))
+    if lamp:
+        canvas.add(x0, y0, size, size, glow(rgb("ff4020"), circle(3), 5, 0.7))
+
+
+def paint_boss(canvas, x0, y0, size, bank, pulse):
+    """A heavy carrier: swept wings, twin pods and a pulsing core, nose down."""
+    right = [(0, 40), (8, 26), (20, 14), (44, 4), (44, -6), (24, -10), (14, -30), (6, -36)]
+    left = [(-x, y) for x, y in reversed(right[1:])]
+    squeeze = 1.0 - 0.25 * abs(bank)
+    points = [(x * squeeze if (x > 0) == (bank > 0) else x, y) for x, y in right + [(0, -30)] + left]
+    hull = polygon(points)
+    pods = lambda x, y: min(max(abs(x - 26 * squeeze if bank > 0 else x - 26) - 5, abs(y + 2) - 14),
+                            max(abs(x + 26 * squeeze if bank < 0 else x + 26) - 5, abs(y + 2) - 14))
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(hull, 1.5)))
+    canvas.paint(x0, y0, size, size, flat(rgb("70506a"), hull))
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(pods, 1.2)))
+    canvas.paint(x0, y0, size, size, flat(rgb("a07898"), pods))
+    canvas.paint(x0, y0, size, size, flat(rgb("c8a0c0"), lambda x, y: max(abs(x) - 3, abs(y - 10) - 22)))
+    canvas.add(x0, y0, size, size, glow(rgb("ff3080"), circle(7 + 2 * pulse), 8, 0.9))
+    canvas.paint(x0, y0, size, size, flat(WHITE, circle(3 + pulse)))
+
+
+def make_enemies():
+    """Rows: drone (32 px: flying, banking left, banking right, 2 frames
+    each), spinner (32 px, 4 frames of turn), turret (40 px, lamp off and on),
+    boss (96 px: 2 pulse frames, then banking left and right). Enemies face
+    down, toward the player."""
+    drone, spinner, turret, boss = 32, 32, 40, 96
+    pitch = lambda size: size + GUTTER
+    width = 6 * pitch(boss) - GUTTER
+    rows = [drone, spinner, turret, boss]
+    canvas = Canvas(width, sum(rows) + GUTTER * (len(rows) - 1))
+    tx = TxFile("enemies.tx", "sheet/enemies.png",
+                "enemies, facing down: drone, spinner, turret and the first boss")
+    y = 0
+    for i, bank in enumerate([0, 0, -1, -1, 1, 1]):
+        paint_drone(canvas, i * pitch(drone), y, drone, bank, 1 + (i % 2))
+    for key, first in (("MoveStop", 0), ("MoveUp", 0), ("MoveDown", 0), ("MoveLeft", 2), ("MoveRight", 4)):
+        for i in (first, first + 1):
+            tx.frame("enemy1", key, i * pitch(drone), y, drone, drone, drone // 2, drone // 2, 4)
+    y += pitch(drone)
+    for i in range(4):
+        paint_spinner(canvas, i * pitch(spinner), y, spinner, i * math.pi / 8)
+        tx.frame("enemy2", "MoveStop", i * pitch(spinner), y, spinner, spinner, spinner // 2, spinner // 2, 3)
+    y += pitch(spinner)
+    for i in range(2):
+        paint_turret(canvas, i * pitch(turret), y, turret, i)
+        tx.frame("enemy3", "MoveStop", i * pitch(turret), y, turret, turret, turret // 2, turret // 2, 20)
+    y += pitch(turret)
+    for i, (bank, pulse) in enumerate([(0, 0), (0, 1), (-1, 0), (-1, 1), (1, 0), (1, 1)]):
+        paint_boss(canvas, i * pitch(boss), y, boss, bank, pulse)
+    for key, first in (("MoveStop", 0), ("MoveUp", 0), ("MoveDown", 0), ("MoveLeft", 2), ("MoveRight", 4)):
+        for i in (first, first + 1):
+            tx.frame("boss1", key, i * pitch(boss), y, boss, boss, boss // 2, boss // 2, 8)
+    canvas.save(os.path.join(SHEET_DIR, "enemies.png"))
+    tx.save()
+
+
 def main():
     make_bullets()
     make_items()
@@ -426,6 +532,7 @@ def main():
     ])
     make_player(2, [("player2-option", rgb("ff80d0"), star(6.5, 3, 4))])
     make_effects()
+    make_enemies()
 
 
 if __name__ == "__main__":

@@ -1,6 +1,26 @@
 -- The first boss. Three phases, switched by its HP: aimed fans, then turning
--- rings, then a sweeping pair of super lasers over a sprinkle of bullets.
+-- rings fired along an arm that swings round it, then a sweeping pair of
+-- super lasers over a sprinkle of bullets. It flashes at each change.
 setting = { name = "boss_warden", graph = "boss1", hp = 1500, r = 32, item = { 10, 10, 1, 0 } }
+
+local function flash()
+  SetSpriteBright(255, 150, 150)
+  Storage.flash = 8
+end
+
+-- Waits n frames, putting the colour back once a flash has run its time.
+local function rest(n)
+  for i = 1, n do
+    if Storage.flash then
+      Storage.flash = Storage.flash - 1
+      if Storage.flash <= 0 then
+        Storage.flash = nil
+        SetSpriteBright(255, 255, 255)
+      end
+    end
+    Wait(1)
+  end
+end
 
 local function aimedFans(fan)
   SetCannonBulletType(fan, Bullet.Normal, 3)
@@ -9,19 +29,26 @@ local function aimedFans(fan)
   for i = 1, 4 do
     SetCannonVector(fan, 24, GetAngleToPlayer())
     FireNWayShot(fan, 3, 5 + DIFFINDEX * 2)
-    Wait(20)
+    rest(20)
   end
-  Wait(30)
+  rest(30)
 end
 
+-- The arm stands out along the boss's angle, so turning the boss swings it.
 local function turningRings(fan)
+  if not Storage.arm then
+    Storage.arm = CreateEnemyAsChildWithParams(0, 0, "pod", 0, 56, 1)
+  end
   SetCannonBulletType(fan, Bullet.Normal, 5)
   SetCannonWayOption(fan, 2048 / 16, 1)
   SetCannonSpeed(fan, 2)
-  for i = 0, 11 do
-    SetCannonVector(fan, 16, i * 24)
-    FireNWayShot(fan, 1, 16 + DIFFINDEX * 4)
-    Wait(12)
+  for i = 1, 144 do
+    SetAngle(GetAngle() + 6)
+    if i % 12 == 0 then
+      SetCannonVector(fan, 16, GetAbsoluteAngle())
+      FireNWayShot(fan, 1, 16 + DIFFINDEX * 4)
+    end
+    rest(1)
   end
 end
 
@@ -35,7 +62,7 @@ local function laserSweep(fan, lasers)
   for i = 1, 8 do
     CannonAimToPlayer(fan)
     FireSprinkleShot(fan, 6 + DIFFINDEX * 3)
-    Wait(15)
+    rest(15)
   end
 end
 
@@ -48,8 +75,8 @@ function main()
   AddMover(Mover.MoveTo, 90, 192, 100, 0.5)
   Wait(90)
   AttachBossHPGauge(0, 1500, "WARDEN")
-  SetHPCallback(1000, function() Storage.phase = 2 end)
-  SetHPCallback(500, function() Storage.phase = 3 end)
+  SetHPCallback(1000, function() Storage.phase = 2 flash() end)
+  SetHPCallback(500, function() Storage.phase = 3 flash() end)
   local fan = 0
   SetCannonShotSound(fan, "ENEMY_SHOT1")
   local lasers = {}
@@ -58,6 +85,7 @@ function main()
     SetCannonBulletType(laser, Bullet.Laser, 11)
     SetCannonLaserWL(laser, 10, 480)
     SetCannonSpeed(laser, 0)  -- a super laser stands still only at speed 0
+    SetCannonBulletProofFlag(laser, true)
     SetCannonShotSound(laser, "ENEMY_LASER")
     lasers[k] = laser
   end
@@ -68,7 +96,7 @@ function main()
       turningRings(fan)
     else
       laserSweep(fan, lasers)
-      Wait(40)
+      rest(40)
     end
   end
 end

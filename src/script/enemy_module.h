@@ -8,17 +8,16 @@ extern "C" {
 #include <lua.h>
 }
 
-class Object_HasLuaThread;
-namespace Scene {
-class StageScene;
-}
+#include "script/enemy_script_scene.h"
 
-// Set by the stage scene at its start (and cleared with null at its end).
-void SetEnemyScriptScene(Scene::StageScene* scene);
+class Object_HasLuaThread;
+
+// Set by the stage scene at its start (and cleared with null at its end). The
+// objects' own requests (bullets, sounds, the player) go through the objects'
+// stage services (SetObjectStageScene), which the stage scene sets alongside.
+void SetEnemyScriptScene(IEnemyScriptScene* scene);
 
 namespace EnemyModule {
-
-Scene::StageScene* CurrentScene();
 
 // Script protocol (the script names of Wait, PushControleeStack,
 // PopControleeStack and SetHPCallback begin with two underscores)
@@ -122,6 +121,8 @@ void AddMover(lua_State* L, int kind, int duration, double p1, double p2, double
 void ClearMover(lua_State* L);
 
 // Spawning; params holds count numbers (the spawn arguments of the new enemy).
+// The spawning object is the one on top; the new enemy's initialise hooks run
+// inside, and the spawner's storage is made current again before they return.
 int CreateBullet(lua_State* L, double x, double y, double vx, double vy, int graphic);
 int CreateEnemy(lua_State* L, double x, double y, const char* name, bool asChild);
 int SpawnScriptEnemy(lua_State* L, double x, double y, const char* name, bool asChild, int count,

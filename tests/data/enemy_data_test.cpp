@@ -49,7 +49,8 @@ TEST_F(EnemyData, OurTypesLoadWithoutAMessage) {
         const char* name;
         const char* graphic;
         int id;
-    } types[] = {{"boss_warden", "boss1", 1}, {"drone", "enemy1", 2}, {"spinner", "enemy2", 3}, {"turret", "enemy3", 4}};
+    } types[] = {{"boss_warden", "boss1", 1}, {"carrier", "enemy5", 2}, {"drone", "enemy1", 3}, {"lancer", "enemy4", 4},
+                 {"pod", "enemy6", 5},         {"spinner", "enemy2", 6}, {"turret", "enemy3", 7}};
     EXPECT_EQ(GetEnemyDefinitionList().size(), std::size(types));
     for (const auto& t : types) {
         const EnemyDefinition* d = FindEnemyDefinition(NameId(t.name));

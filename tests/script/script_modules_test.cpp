@@ -71,6 +71,12 @@ protected:
     ModuleState stage{true};
 };
 
+// The error of an enemy-module call that passed its argument checks and found
+// no object on top of the controlee stack.
+std::string NoObject(const std::string& function) {
+    return function + ": no object to act on (the controlee stack is empty)";
+}
+
 std::string ArgumentError(const std::string& function, int argument, const std::string& given,
                           const std::string& expected) {
     return "error in function '" + function + "'.\n     argument #" + std::to_string(argument) + " is '" + given +
@@ -129,27 +135,27 @@ TEST_F(ScriptModules, ArgumentChecksAndTheirTexts) {
         {"SetX(1, 2)", ArgumentError("SetX", 2, "number", "[no object]")},
         {"SetX()", ArgumentError("SetX", 1, "[no object]", "number")},
         {"SetX('abc')", ArgumentError("SetX", 1, "string", "number")},
-        {"SetX('12')", "SetX: not available yet"},  // a numeric text passes the check
+        {"SetX('12')", NoObject("SetX")},  // a numeric text passes the check
         {"SetAntiBomb(1)", ArgumentError("SetAntiBomb", 1, "number", "boolean")},
-        {"SetAntiBomb(nil)", "SetAntiBomb: not available yet"},
-        {"Die()", "Die: not available yet"},
-        {"Die(nil)", "Die: not available yet"},
+        {"SetAntiBomb(nil)", NoObject("SetAntiBomb")},
+        {"Die()", NoObject("Die")},
+        {"Die(nil)", NoObject("Die")},
         {"Die(true, 0)", ArgumentError("Die", 2, "number", "boolean")},
         {"AddMover(0, 10, nil)", ArgumentError("AddMover", 3, "nil", "number")},
-        {"AddMover(0, 10)", "AddMover: not available yet"},
+        {"AddMover(0, 10)", NoObject("AddMover")},
         {"AddMover(0, 10, 1, 2, 3, 4, 5, 6, 7)", ArgumentError("AddMover", 9, "number", "[no object]")},
-        {"GetPos(100, 200)", "GetPos: not available yet"},
+        {"GetPos(100, 200)", NoObject("GetPos")},
         {"GetPos(1, 2, 3)", ArgumentError("GetPos", 3, "number", "[no object]")},
-        {"GetItemNum(1, 2, 3, 4)", "GetItemNum: not available yet"},
-        {"registObject(nil)", "registObject: not available yet"},
+        {"GetItemNum(1, 2, 3, 4)", NoObject("GetItemNum")},
+        {"registObject(nil)", ""},
         {"registObject(5)", ArgumentError("registObject", 1, "number", "Object_HasLuaThread")},
-        {"__Wait(3)", "__Wait: not available yet"},
+        {"__Wait(3)", NoObject("__Wait")},
         {"__PushControleeStack('x')", ArgumentError("__PushControleeStack", 1, "string", "number")},
         {"SetCannonShotSound(0, {})", ArgumentError("SetCannonShotSound", 2, "table", "string")},
-        {"SetCannonShotSound(0, nil)", "SetCannonShotSound: not available yet"},
-        {"FireSuperLaser(0)", "FireSuperLaser: not available yet"},
+        {"SetCannonShotSound(0, nil)", NoObject("SetCannonShotSound")},
+        {"FireSuperLaser(0)", NoObject("FireSuperLaser")},
         {"_CreateEnemy(0, 0, 'a')", ArgumentError("_CreateEnemy", 4, "[no object]", "boolean")},
-        {"_CreateEnemy(0, 0, 'a', false)", "_CreateEnemy: not available yet"},
+        {"_CreateEnemy(0, 0, 'a', false)", NoObject("_CreateEnemy")},
         {"PlayEffect(0, 0, 'x', nil)", ArgumentError("PlayEffect", 4, "nil", "number")},
         {"PlayEffect(0, 0, 'x')", "PlayEffect: not available yet"},
         {"PlaySE('shot')", "PlaySE: not available yet"},
@@ -401,7 +407,7 @@ TEST_F(ListBindings, RegisteredBindingsReachTheModules) {
     ModuleState global{false};
     EXPECT_EQ(global.Error("_CreateEnemyWithParams(0, 0, 'a', false, 3, {1, 2})"),
               ListError("_CreateEnemyWithParams", 6, "number"));
-    EXPECT_EQ(global.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), "_CreateEnemyWithParams: not available yet");
+    EXPECT_EQ(global.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), NoObject("_CreateEnemyWithParams"));
     EXPECT_EQ(state.Error("CMD('WAIT', 60)"), "_PushTalkCommand: not available yet");
     EXPECT_EQ(state.Error("_PushTalkCommand('WAIT', -1, {})").rfind("error in function '_PushTalkCommand'.", 0), 0u);
     EXPECT_EQ(state.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), "_CreateEnemyWithParams: not available yet");

@@ -1,0 +1,82 @@
+// Our enemy scripts (data/enemy/*.lua) driving their enemies through the real
+// enemy module in a stage world: a wave of every ordinary type and the first
+// boss through all its phases, with no script error.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "script/enemy_module_fixture.h"
+
+namespace {
+
+using OurEnemyScripts = EnemyModuleTest;
+
+TEST_F(OurEnemyScripts, RunAWaveAndTheBossWithoutAnError) {
+    for (const char* file : {"boss_warden", "carrier", "drone", "lancer", "pod", "spinner", "turret"})
+        LoadEnemyDefinition(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy/" + file + ".lua");
+    for (const auto& box : kit.boxes) ADD_FAILURE() << box.text;
+    ship->SetPos(192, 400);
+
+    testing::internal::CaptureStderr();
+    for (double arg : {-1.0, 0.0, 1.0}) Spawn("drone", 192 + arg * 100, 0, {arg});
+    Spawn("spinner", 0, 60, {1});
+    Spawn("spinner", 384, 90, {-1});
+    Spawn("turret", 100, -10);
+    Spawn("lancer", -20, 40, {1});
+    Spawn("lancer", 404, 70, {-1});
+    Object_Enemy* carrier = Spawn("carrier", 280, -10);
+    ASSERT_NE(carrier, nullptr);
+    Object_Boss* boss = world->NewBoss(192, -40, NameId("boss_warden"), {});
+    ASSERT_NE(boss, nullptr);
+    size_t mostBullets = 0;
+    bool sawLaser = false;
+    for (int frame = 1; frame <= 900; ++frame) {
+        // Take the boss into its second and third phases.
+        if (frame == 300 || frame == 550) boss->Damage(600);
+        Frame();
+        EXPECT_EQ(GetControleeStackSize(), 0u) << "frame " << frame;
+        if (frame == 30) {
+            // The carrier's two pods circle it, each half a turn from the other.
+            EXPECT_EQ(world->GetEnemies().GetLive().size(), 11u);
+            for (Object_Enemy* e : world->GetEnemies().GetLive()) {
+                if (e->GetMother() != carrier) continue;
+                const Vec2 pod = e->GetPosition(), mother = carrier->GetPosition();
+                EXPECT_NEAR(std::hypot(pod.x - mother.x, pod.y - mother.y), 36, 1e-6);
+            }
+        }
+        // Shot down at last: its pods go with it.
+        if (frame == 200) carrier->Damage(1000);
+        mostBullets = std::max(mostBullets, world->GetEnemyBullets().GetLive().size());
+        for (Object_Bullet* b : LiveBullets()) sawLaser = sawLaser || b->IsLaser();
+    }
+    // A dropped script error is written out with its traceback (the sound manager's
+    // notes on sounds that this world never loaded are not errors).
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("stack traceback"), std::string::npos) << errors;
+
+    EXPECT_FALSE(boss->IsDead());
+    EXPECT_FALSE(boss->IsThreadFinished()) << "the boss's script runs on";
+    EXPECT_EQ(boss->GetHP(), 300);
+    EXPECT_TRUE(boss->GetHPThresholds().empty()) << "both phase changes were called back";
+    ASSERT_EQ(scene.gauges.size(), 2u);
+    EXPECT_EQ(scene.gauges[0].enemy, carrier);
+    EXPECT_TRUE(scene.gauges[0].ring);
+    EXPECT_EQ(scene.gauges[1].enemy, boss);
+    EXPECT_EQ(scene.gauges[1].label, "WARDEN");
+    EXPECT_GT(mostBullets, 20u);
+    EXPECT_TRUE(sawLaser) << "the third phase sweeps its lasers";
+    EXPECT_GT(SoundCount("ENEMY_SHOT1"), 0);
+    EXPECT_GT(SoundCount("ENEMY_LASER"), 0);
+    // The ordinary enemies have flown off the field or died; what is left is the arm
+    // the boss put out, swinging round with it.
+    ASSERT_EQ(world->GetEnemies().GetLive().size(), 1u);
+    Object_Enemy* arm = world->GetEnemies().GetLive().front();
+    EXPECT_EQ(arm->GetMother(), boss);
+    EXPECT_TRUE(arm->UsesRelativeAngle());
+    const Vec2 at = arm->GetPosition(), centre = boss->GetPosition();
+    EXPECT_NEAR(std::hypot(at.x - centre.x, at.y - centre.y), 56, 1e-6);
+    EXPECT_NE(boss->GetAngle(), 0);
+}
+
+}  // namespace

@@ -1,8 +1,18 @@
 #include "script/common_module.h"
 
+#include <algorithm>
+#include <cmath>
+
+extern "C" {
+#include <lauxlib.h>
+}
+
+#include "core/play_status.h"
+#include "core/sound.h"
 #include "core/trig.h"
 #include "kit/kit.h"
 #include "script/script_error.h"
+#include "script/stage_scene_api.h"
 
 namespace CommonModule {
 
@@ -16,25 +26,47 @@ int g_player = 0;
 int g_weapon = 0;
 
 namespace {
-Scene::StageScene* g_scene = nullptr;
+
+StageSceneApi* g_scene = nullptr;
+
+StageSceneApi& Scene(lua_State* L, const char* function) {
+    if (!g_scene) RaiseNoStage(L, function);
+    return *g_scene;
+}
+
+uint8_t ColorByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+
 }  // namespace
 
-Scene::StageScene* CurrentScene() { return g_scene; }
+StageSceneApi* CurrentScene() { return g_scene; }
 
 int GetRand(int max) { return kit::Rand(max); }
 
-// The sound manager's play-by-key comes with the sound issue.
-void PlaySE(lua_State* L, const char*) { RaiseNotAvailable(L, "PlaySE"); }
+void PlaySE(lua_State*, const char* key) { PlaySEByKey(NameId(TextOrEmpty(key))); }
 
-// Effects and the player belong to the stage scene, which comes later.
-void PlayEffect(lua_State* L, double, double, const char*, int, double, double, int, int, int, int, int) {
-    RaiseNotAvailable(L, "PlayEffect");
+void PlayEffect(lua_State* L, double x, double y, const char* name, int z, double angle, double zoom, int blend,
+                int blendParam, int r, int g, int b) {
+    StageSceneApi& scene = Scene(L, "PlayEffect");
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle) || !std::isfinite(zoom))
+        luaL_error(L, "PlayEffect: the position, angle and zoom must be finite numbers");
+    ObjectLook look;
+    look.z = z;
+    look.blendMode = blend;
+    look.blendValue = blendParam;
+    look.zoom = zoom;
+    look.brightness = RGBColor{ColorByte(r), ColorByte(g), ColorByte(b)};
+    scene.PlayEffect(x, y, NameId(TextOrEmpty(name)), look, RawToRad(angle));
 }
-double GetPlayerX(lua_State* L) { RaiseNotAvailable(L, "GetPlayerX"); }
-double GetPlayerY(lua_State* L) { RaiseNotAvailable(L, "GetPlayerY"); }
-void GetPlayerPos(lua_State* L, double*, double*) { RaiseNotAvailable(L, "GetPlayerPos"); }
-// The play status comes with the scoring issue.
-int GetStageNumber(lua_State* L) { RaiseNotAvailable(L, "GetStageNumber"); }
+
+double GetPlayerX(lua_State* L) { return Scene(L, "GetPlayerX").GetPlayerPosition().x; }
+double GetPlayerY(lua_State* L) { return Scene(L, "GetPlayerY").GetPlayerPosition().y; }
+void GetPlayerPos(lua_State* L, double* x, double* y) {
+    const Vec2 position = Scene(L, "GetPlayerPos").GetPlayerPosition();
+    *x = position.x;
+    *y = position.y;
+}
+
+int GetStageNumber(lua_State*) { return GetPlayStatus().stage; }
 
 double Raw2Deg(double raw) { return RawToDeg(raw); }
 double Deg2Raw(double deg) { return DegToRaw(deg); }
@@ -47,7 +79,7 @@ double RawATan2(double x, double y) { return FastATan2(x, y); }
 
 }  // namespace CommonModule
 
-void SetCommonScriptScene(Scene::StageScene* scene) { CommonModule::g_scene = scene; }
+void SetCommonScriptScene(StageSceneApi* scene) { CommonModule::g_scene = scene; }
 
 void SetScriptDifficulty(int difficulty) {
     using namespace CommonModule;

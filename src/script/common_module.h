@@ -6,12 +6,12 @@ extern "C" {
 #include <lua.h>
 }
 
-namespace Scene {
-class StageScene;
-}
+class StageSceneApi;
 
 // Set by the stage scene at its start (and cleared with null at its end).
-void SetCommonScriptScene(Scene::StageScene* scene);
+// PlayEffect and the player's position act on it; with none set they raise a
+// script error naming themselves.
+void SetCommonScriptScene(StageSceneApi* scene);
 // 0 Easy, 2 Zavrel; any other value is Normal.
 void SetScriptDifficulty(int difficulty);
 void SetScriptPlayer(int player, int weapon);
@@ -29,8 +29,9 @@ extern int g_diffIndex;
 extern int g_player;
 extern int g_weapon;
 
-Scene::StageScene* CurrentScene();
+StageSceneApi* CurrentScene();
 
+// 0..max inclusive; 0 for a negative max.
 int GetRand(int max);
 void PlaySE(lua_State* L, const char* key);
 void PlayEffect(lua_State* L, double x, double y, const char* name, int z, double angle, double zoom, int blend,

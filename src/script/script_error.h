@@ -9,6 +9,10 @@ extern "C" {
 // bound operations whose game-world side is not in the program yet.
 [[noreturn]] void RaiseNotAvailable(lua_State* L, const char* function);
 
+// Raises "<function>: no stage is running", for the operations that act on
+// the stage scene when none is set (as in the global state at start-up).
+[[noreturn]] void RaiseNoStage(lua_State* L, const char* function);
+
 // The text of a string argument: the bindings hand a nil over as null, which
 // scripts mean as the empty text.
 inline const char* TextOrEmpty(const char* text) { return text ? text : ""; }

@@ -1,39 +1,108 @@
-// The stage module's operations act on the stage scene and its Stage, which
-// later work adds. Until then each one raises a script error naming itself.
 #include "script/stage_module.h"
 
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+}
+
+#include "core/name_id.h"
 #include "script/script_error.h"
+#include "script/stage_scene_api.h"
 
 namespace {
-Scene::StageScene* g_scene = nullptr;
-Stage* g_stage = nullptr;
+
+StageSceneApi* g_scene = nullptr;
+
+StageSceneApi& Scene(lua_State* L, const char* function) {
+    if (!g_scene) RaiseNoStage(L, function);
+    return *g_scene;
+}
+
+// A non-finite position would reach the spawned object's movement and drawing.
+void CheckPosition(lua_State* L, const char* function, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) luaL_error(L, "%s: the position must be finite numbers", function);
+}
+
+// A jump target from which the next frame still fits the stage's counter.
+void CheckJumpTarget(lua_State* L, const char* function, int frame) {
+    if (frame < 0 || frame > kMaxJumpTarget)
+        luaL_error(L, "%s: the frame %d is outside 0..%d", function, frame, static_cast<int>(kMaxJumpTarget));
+}
+
+int Spawn(lua_State* L, const char* function, double x, double y, const char* name, int count,
+          const double* params) {
+    StageSceneApi& scene = Scene(L, function);
+    CheckPosition(L, function, x, y);
+    return scene.CreateEnemy(x, y, NameId(TextOrEmpty(name)),
+                             std::span<const double>(params, static_cast<size_t>(count)));
+}
+
 }  // namespace
 
-void SetStageScriptTargets(Scene::StageScene* scene, Stage* stage) {
-    g_scene = scene;
-    g_stage = stage;
-}
+void SetStageScriptTargets(StageSceneApi* scene) { g_scene = scene; }
 
 namespace StageModule {
 
-Scene::StageScene* CurrentScene() { return g_scene; }
-Stage* CurrentStage() { return g_stage; }
+StageSceneApi* CurrentScene() { return g_scene; }
 
-// clang-format off
-int CreateEnemy(lua_State* L, double, double, const char*) { RaiseNotAvailable(L, "CreateEnemy"); }
-int CreateEnemyWithParams(lua_State* L, double, double, const char*, int, const double*) { RaiseNotAvailable(L, "_CreateEnemyWithParams"); }
-int CreateBoss(lua_State* L, double, double, const char*) { RaiseNotAvailable(L, "CreateBoss"); }
-void DeleteAllEnemy(lua_State* L, bool, bool, bool, bool) { RaiseNotAvailable(L, "DeleteAllEnemy"); }
-void Goto(lua_State* L, int) { RaiseNotAvailable(L, "Goto"); }
-void SetNextStage(lua_State* L, int) { RaiseNotAvailable(L, "SetNextStage"); }
-void SetClearFlag(lua_State* L) { RaiseNotAvailable(L, "SetClearFlag"); }
-void StartTalkEvent(lua_State* L, const char*) { RaiseNotAvailable(L, "StartTalkEvent"); }
-void AddGotoCommandToTalk(lua_State* L, int) { RaiseNotAvailable(L, "AddGotoCommandToTalk"); }
-void ShowPicture(lua_State* L, const char*, int, int, int, int, int) { RaiseNotAvailable(L, "ShowPicture"); }
-void PushTalkCommand(lua_State* L, const char*, int, const char* const*) { RaiseNotAvailable(L, "_PushTalkCommand"); }
-void LoadTalkEvent(lua_State* L, const char*) { RaiseNotAvailable(L, "LOAD"); }
-void ResetTalk(lua_State* L) { RaiseNotAvailable(L, "_ResetTalk"); }
-void StartTalk(lua_State* L) { RaiseNotAvailable(L, "_StartTalk"); }
-// clang-format on
+int CreateEnemy(lua_State* L, double x, double y, const char* name) {
+    return Spawn(L, "CreateEnemy", x, y, name, 0, nullptr);
+}
+
+int CreateEnemyWithParams(lua_State* L, double x, double y, const char* name, int count, const double* params) {
+    return Spawn(L, "_CreateEnemyWithParams", x, y, name, count, params);
+}
+
+int CreateBoss(lua_State* L, double x, double y, const char* name) {
+    StageSceneApi& scene = Scene(L, "CreateBoss");
+    CheckPosition(L, "CreateBoss", x, y);
+    return scene.CreateBoss(x, y, NameId(TextOrEmpty(name)));
+}
+
+void DeleteAllEnemy(lua_State* L, bool explode, bool dropItems, bool finalize, bool addScore) {
+    Scene(L, "DeleteAllEnemy").DeleteAllEnemy(explode, dropItems, finalize, addScore);
+}
+
+void Goto(lua_State* L, int frame) {
+    StageSceneApi& scene = Scene(L, "Goto");
+    CheckJumpTarget(L, "Goto", frame);
+    scene.Goto(frame);
+}
+
+void SetNextStage(lua_State* L, int stage) {
+    StageSceneApi& scene = Scene(L, "SetNextStage");
+    if (!IsNextStageNumber(stage)) luaL_error(L, "SetNextStage: the stage %d is neither -1 nor 1 or more", stage);
+    scene.SetNextStage(stage);
+}
+
+void SetClearFlag(lua_State* L) { Scene(L, "SetClearFlag").SetClearFlag(); }
+
+void StartTalkEvent(lua_State* L, const char* name) {
+    Scene(L, "StartTalkEvent").StartTalkEvent(TextOrEmpty(name));
+}
+
+void AddGotoCommandToTalk(lua_State* L, int frame) {
+    StageSceneApi& scene = Scene(L, "AddGotoCommandToTalk");
+    CheckJumpTarget(L, "AddGotoCommandToTalk", frame);
+    scene.AddTalkGoto(frame);
+}
+
+void ShowPicture(lua_State* L, const char* file, int x, int y, int fadeIn, int hold, int fadeOut) {
+    Scene(L, "ShowPicture").ShowPicture(TextOrEmpty(file), x, y, fadeIn, hold, fadeOut);
+}
+
+void PushTalkCommand(lua_State* L, const char* keyword, int count, const char* const* args) {
+    StageSceneApi& scene = Scene(L, "_PushTalkCommand");
+    const std::vector<std::string> arguments(args, args + count);
+    scene.PushTalkCommand(TextOrEmpty(keyword), arguments);
+}
+
+void LoadTalkEvent(lua_State* L, const char* name) { Scene(L, "LOAD").LoadTalkEvent(TextOrEmpty(name)); }
+void ResetTalk(lua_State* L) { Scene(L, "_ResetTalk").ResetTalk(); }
+void StartTalk(lua_State* L) { Scene(L, "_StartTalk").StartTalk(); }
 
 }  // namespace StageModule

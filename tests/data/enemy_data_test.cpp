@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -11,37 +10,12 @@ extern "C" {
 
 #include "core/script_host.h"
 #include "script/enemy_definitions.h"
-#include "support/headless_fixture.h"
+#include "support/our_scripts_fixture.h"
 
 namespace {
 
 // Our enemy files, loaded from the source tree as start-up loads them.
-class EnemyData : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(ORVENNA_SOURCE_DIR);
-        ClearEnemyDefinitions();
-        OpenScriptState();
-        L = GetScriptState();
-        for (const char* file : {"data/script/common.lua", "data/script/system.lua"})
-            ASSERT_TRUE(RunScriptFile(file, L)) << GetLastScriptError();
-        LoadEnemyDefinitions();
-    }
-    void TearDown() override {
-        CloseScriptState();
-        ClearEnemyDefinitions();
-        std::filesystem::current_path(previous_);
-        HeadlessTest::TearDown();
-    }
-    void Run(const std::string& code) { ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1); }
-
-    lua_State* L = nullptr;
-
-private:
-    std::filesystem::path previous_;
-};
+using EnemyData = OurScriptsTest;
 
 TEST_F(EnemyData, OurTypesLoadWithoutAMessage) {
     for (const auto& box : kit().boxes) ADD_FAILURE() << box.text;

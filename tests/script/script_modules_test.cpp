@@ -157,10 +157,10 @@ TEST_F(ScriptModules, ArgumentChecksAndTheirTexts) {
         {"_CreateEnemy(0, 0, 'a')", ArgumentError("_CreateEnemy", 4, "[no object]", "boolean")},
         {"_CreateEnemy(0, 0, 'a', false)", NoObject("_CreateEnemy")},
         {"PlayEffect(0, 0, 'x', nil)", ArgumentError("PlayEffect", 4, "nil", "number")},
-        {"PlayEffect(0, 0, 'x')", "PlayEffect: not available yet"},
-        {"PlaySE('shot')", "PlaySE: not available yet"},
-        {"GetPlayerPos()", "GetPlayerPos: not available yet"},
-        {"GetStageNumber()", "GetStageNumber: not available yet"},
+        {"PlayEffect(0, 0, 'x')", "PlayEffect: no stage is running"},
+        {"PlaySE('')", ""},
+        {"GetPlayerPos()", "GetPlayerPos: no stage is running"},
+        {"GetStageNumber(1)", ArgumentError("GetStageNumber", 1, "number", "[no object]")},
         {"GetRand()", ArgumentError("GetRand", 1, "[no object]", "number")},
         {"printDx({})", ArgumentError("printDx", 1, "table", "string")},
         {"debugOut('anything'); println(nil)", ""},
@@ -169,13 +169,13 @@ TEST_F(ScriptModules, ArgumentChecksAndTheirTexts) {
 
     const Case stageCases[] = {
         {"CreateEnemy(0, 0)", ArgumentError("CreateEnemy", 3, "[no object]", "string")},
-        {"CreateEnemy(0, 0, nil)", "CreateEnemy: not available yet"},
-        {"DeleteAllEnemy()", "DeleteAllEnemy: not available yet"},
+        {"CreateEnemy(0, 0, nil)", "CreateEnemy: no stage is running"},
+        {"DeleteAllEnemy()", "DeleteAllEnemy: no stage is running"},
         {"DeleteAllEnemy(1)", ArgumentError("DeleteAllEnemy", 1, "number", "boolean")},
         {"ShowPicture('a.png', 1, 2, 3, 4)", ArgumentError("ShowPicture", 6, "[no object]", "number")},
-        {"LOAD('talk')", "LOAD: not available yet"},
+        {"LOAD('talk')", "LOAD: no stage is running"},
         {"_StartTalk(1)", ArgumentError("_StartTalk", 1, "number", "[no object]")},
-        {"Goto(10)", "Goto: not available yet"},
+        {"Goto(10)", "Goto: no stage is running"},
     };
     for (const Case& c : stageCases) EXPECT_EQ(stage.Error(c.code), c.error) << c.code;
 }
@@ -408,9 +408,9 @@ TEST_F(ListBindings, RegisteredBindingsReachTheModules) {
     EXPECT_EQ(global.Error("_CreateEnemyWithParams(0, 0, 'a', false, 3, {1, 2})"),
               ListError("_CreateEnemyWithParams", 6, "number"));
     EXPECT_EQ(global.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), NoObject("_CreateEnemyWithParams"));
-    EXPECT_EQ(state.Error("CMD('WAIT', 60)"), "_PushTalkCommand: not available yet");
+    EXPECT_EQ(state.Error("CMD('WAIT', 60)"), "_PushTalkCommand: no stage is running");
     EXPECT_EQ(state.Error("_PushTalkCommand('WAIT', -1, {})").rfind("error in function '_PushTalkCommand'.", 0), 0u);
-    EXPECT_EQ(state.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), "_CreateEnemyWithParams: not available yet");
+    EXPECT_EQ(state.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), "_CreateEnemyWithParams: no stage is running");
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// How a stage script reads what enemy scripts keep: the stage state's C
+// function GetEnemyStorageElem(a, b) calls getStorageElem(a, b) in the global
+// state and returns its first result. Values cross between the two states by
+// value: numbers rounded to integers (halves to the even neighbour), texts as
+// they are, nil as nil, and anything else as its truth value (so a missing
+// argument arrives as false).
+#pragma once
+
+extern "C" {
+#include <lua.h>
+}
+
+// Pushes on `to` the copy of the value at index of `from`.
+void CopyScriptValue(lua_State* from, int index, lua_State* to);
+
+// The lua_CFunction registered as GetEnemyStorageElem in every stage state.
+// nil when the global state is closed or the call fails there (the error is
+// written to standard error, as dropped script errors are); the global
+// state's stack is left as it was.
+int GetEnemyStorageElem(lua_State* S);

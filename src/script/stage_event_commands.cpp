@@ -1,0 +1,129 @@
+#include "script/stage_event_commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+
+#include "core/dropped_script_errors.h"
+#include "core/script_host.h"
+#include "core/sound.h"
+#include "script/stage_scene_api.h"
+
+namespace StageEvent {
+
+namespace {
+
+[[noreturn]] void Malformed(const char* what, const std::string& cell, const std::string& problem) {
+    throw std::invalid_argument(std::string("the ") + what + " \"" + cell + "\" " + problem);
+}
+
+// from_chars over the cell, with the leading plus sign that the C library
+// also takes.
+template <typename T>
+T ReadNumber(const std::string& cell, const char* what, const char* kind) {
+    const char* first = cell.data();
+    const char* last = first + cell.size();
+    if (first != last && *first == '+' && (last - first < 2 || first[1] != '-')) ++first;
+    T value{};
+    const auto [stop, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) Malformed(what, cell, "is out of range");
+    if (error != std::errc()) Malformed(what, cell, std::string("is not ") + kind);
+    return value;
+}
+
+template <typename T>
+T ReadFinite(const std::string& cell, const char* what) {
+    const T value = ReadNumber<T>(cell, what, "a number");
+    if (!std::isfinite(value)) Malformed(what, cell, "is not a finite number");
+    return value;
+}
+
+}  // namespace
+
+int32_t ReadInt32Cell(const std::string& cell, const char* what) {
+    return ReadNumber<int32_t>(cell, what, "a whole number");
+}
+float ReadFloatCell(const std::string& cell, const char* what) { return ReadFinite<float>(cell, what); }
+double ReadDoubleCell(const std::string& cell, const char* what) { return ReadFinite<double>(cell, what); }
+
+uint32_t ReadFrameCell(const std::string& cell) {
+    const int32_t frame = ReadInt32Cell(cell, "frame");
+    if (frame < 0) Malformed("frame", cell, "is outside 0.." + std::to_string(kMaxStageFrame));
+    return static_cast<uint32_t>(frame);
+}
+
+int32_t ReadJumpTargetCell(const std::string& cell) {
+    const int32_t target = ReadInt32Cell(cell, "jump target");
+    if (target < 0 || target > kMaxJumpTarget)
+        Malformed("jump target", cell, "is outside 0.." + std::to_string(kMaxJumpTarget));
+    return target;
+}
+
+void Command_Create_Enemy::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
+    frame_ = frame;
+    type_ = NameId(arguments[0]);
+    x_ = ReadFloatCell(arguments[1], "x");
+    y_ = ReadFloatCell(arguments[2], "y");
+    parameters_.clear();
+    for (size_t i = 3; i < arguments.size(); ++i) parameters_.push_back(ReadDoubleCell(arguments[i], "parameter"));
+}
+
+void Command_Create_Enemy::Execute(StageSceneApi& scene, StageEventInterpreter&) {
+    scene.CreateEnemy(x_, y_, type_, parameters_);
+}
+
+void Command_Create_Boss::Execute(StageSceneApi& scene, StageEventInterpreter&) {
+    if (scene.CreateBoss(x_, y_, type_) != 0 && !parameters_.empty()) scene.SetBossArguments(parameters_);
+}
+
+void Command_Call::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
+    frame_ = frame;
+    function_ = arguments[0];
+    arguments_.assign(arguments.begin() + 1, arguments.end());
+}
+
+void Command_Call::Execute(StageSceneApi&, StageEventInterpreter& interpreter) {
+    lua_State* L = interpreter.ScriptState();
+    // The function, its texts and the error handler.
+    if (!L || !lua_checkstack(L, static_cast<int>(arguments_.size()) + 2)) return;
+    LuaStackGuard guard(L);
+    lua_getglobal(L, function_.c_str());
+    for (const std::string& argument : arguments_) lua_pushlstring(L, argument.data(), argument.size());
+    CallDroppingErrors(L, static_cast<int>(arguments_.size()), 0);
+}
+
+void Command_Goto::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
+    frame_ = frame;
+    target_ = ReadJumpTargetCell(arguments[0]);
+}
+
+void Command_Goto::Execute(StageSceneApi& scene, StageEventInterpreter&) { scene.Goto(target_); }
+
+void Command_SetNext::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
+    frame_ = frame;
+    stage_ = ReadInt32Cell(arguments[0], "next stage");
+    if (!IsNextStageNumber(stage_)) Malformed("next stage", arguments[0], "is neither -1 nor 1 or more");
+}
+
+void Command_SetNext::Execute(StageSceneApi& scene, StageEventInterpreter&) { scene.SetNextStage(stage_); }
+
+void Command_Clear::SetArguments(uint32_t frame, const std::vector<std::string>&) { frame_ = frame; }
+
+void Command_Clear::Execute(StageSceneApi& scene, StageEventInterpreter&) { scene.SetClearFlag(); }
+
+void Command_Talk::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
+    frame_ = frame;
+    event_ = arguments[0];
+}
+
+void Command_Talk::Execute(StageSceneApi& scene, StageEventInterpreter&) { scene.StartTalkEvent(event_); }
+
+void Command_BGM::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
+    frame_ = frame;
+    key_ = NameId(arguments[0]);
+}
+
+void Command_BGM::Execute(StageSceneApi&, StageEventInterpreter&) { PlayBGMByKey(key_); }
+
+}  // namespace StageEvent

@@ -3,14 +3,18 @@
 
 Run from anywhere: ./tools/make_scene_graphics.py writes data/graph/title/,
 data/graph/select/, data/graph/demo2.png, data/graph/title_gamestart.png,
-data/graph/title_config.png, data/graph/gameover.png and the stage-clear
-banner data/graph/stageclear.png. The output depends
+data/graph/title_config.png, data/graph/gameover.png, the stage-clear
+banner data/graph/stageclear.png and the speaker pictures of the
+conversations, data/graph/talk/. The output depends
 on nothing but these files, so running it again gives the same bytes. Only
 the standard library is used.
 
 Art rules: text is our 5x7 pixel font at whole-number scales with a dark
 outline, so it reads on any ground; screens share one night-sky palette, and
 the selection screen keeps its left 270 pixels free for the ship portraits.
+Speaker pictures stand on their bottom centre 50 pixels below the screen and
+the message box covers the screen from y 390, so faces sit in their top 250
+pixels.
 Menu pictures are sized for the boxes the screens give them (title items on
 a 112-pixel row pitch, choices centred in 150 x 40, descriptions inside the
 355-pixel panel).
@@ -20,7 +24,7 @@ import math
 import os
 import random
 
-from make_graphics import Canvas, coverage, polygon, circle, capsule
+from make_graphics import Canvas, coverage, polygon, circle, capsule, ring
 from pixel_font import ink_cells, text_width, text_height
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -313,11 +317,96 @@ def make_stage_clear():
     canvas.save(os.path.join(GRAPH, "stageclear.png"))
 
 
+# ---------------------------------------------------------------- speakers --
+
+def ellipse(rx, ry):
+    """Approximate distance to an ellipse: exact on the axes, good enough to
+    anti-alias its edge."""
+    return lambda x, y: (math.hypot(x / rx, y / ry) - 1.0) * min(rx, ry)
+
+
+def at(dist, dx, dy):
+    return lambda x, y: dist(x - dx, y - dy)
+
+
+def union(*dists):
+    return lambda x, y: min(d(x, y) for d in dists)
+
+
+def outlined(canvas, cx, dist, color, edge=3.0):
+    """A shape with a dark rim, so pictures read over any background."""
+    shape(canvas, cx, 0, lambda x, y: dist(x, y) - edge, INK)
+    shape(canvas, cx, 0, dist, color)
+
+
+def pilot_portrait(path, suit, trim, hair, long_hair):
+    """A pilot from the chest up in a flight suit with a headset."""
+    canvas = Canvas(280, 440)
+    cx = 140
+    skin, shade_skin = rgb("f2d2bc"), rgb("d8aa90")
+    glow_disc(canvas, cx, 170, 150, trim, 0.25)
+    if long_hair:
+        outlined(canvas, cx, polygon([(-58, 120), (58, 120), (70, 290), (30, 300), (-30, 300), (-70, 290)]), hair)
+    torso = polygon([(-120, 440), (-112, 300), (-80, 252), (-30, 234), (30, 234), (80, 252), (112, 300), (120, 440)])
+    outlined(canvas, cx, torso, suit)
+    shape(canvas, cx, 0, polygon([(-30, 234), (30, 234), (12, 300), (-12, 300)]), trim, 0.85)
+    shape(canvas, cx, 0, polygon([(-96, 320), (-60, 300), (-56, 440), (-92, 440)]), trim, 0.5)
+    shape(canvas, cx, 0, polygon([(96, 320), (60, 300), (56, 440), (92, 440)]), trim, 0.5)
+    outlined(canvas, cx, polygon([(-18, 196), (18, 196), (22, 244), (-22, 244)]), shade_skin, 2.0)
+    face = at(ellipse(46, 56), 0, 150)
+    outlined(canvas, cx, face, skin)
+    cap = lambda x, y: max(math.hypot(x, y - 132) - 52, y - 128)
+    fringe = polygon([(-50, 110), (50, 110), (44, 150), (26, 128), (8, 146), (-10, 126), (-30, 148), (-48, 140)])
+    outlined(canvas, cx, union(cap, fringe), hair, 2.0)
+    for side in (-1, 1):
+        shape(canvas, cx, 0, at(ellipse(7, 5), side * 18, 162), INK)
+        shape(canvas, cx, 0, at(circle(1.8), side * 18 + 2, 160), trim)
+    shape(canvas, cx, 0, at(capsule(6, 1.5), 0, 188), shade_skin)
+    outlined(canvas, cx, at(ellipse(9, 16), -48, 160), trim, 2.0)
+    shape(canvas, cx, 0, polygon([(-50, 170), (-46, 170), (-22, 192), (-26, 194)]), trim)
+    canvas.save(path)
+
+
+def warden_portrait(path):
+    """The keeper of the Skyline gate: an armoured machine with one red eye."""
+    canvas = Canvas(320, 460)
+    cx = 160
+    metal, dark, gold, red = rgb("586074"), rgb("2a3040"), rgb("d8a840"), rgb("ff3030")
+    glow_disc(canvas, cx, 190, 170, red, 0.22)
+    for side in (-1, 1):
+        outlined(canvas, cx, at(ellipse(60, 48), side * 94, 300), metal)
+        shape(canvas, cx, 0, at(ellipse(46, 9), side * 94, 284), rgb("8890a8"), 0.7)
+    torso = polygon([(-110, 460), (-100, 320), (-60, 262), (60, 262), (100, 320), (110, 460)])
+    outlined(canvas, cx, torso, dark)
+    shape(canvas, cx, 0, at(ring(34, 6), 0, 350), gold)
+    shape(canvas, cx, 0, at(circle(12), 0, 350), red)
+    glow_disc(canvas, cx, 350, 40, red, 0.5)
+    helm = polygon([(0, 56), (56, 108), (62, 220), (32, 266), (-32, 266), (-62, 220), (-56, 108)])
+    outlined(canvas, cx, helm, metal)
+    shape(canvas, cx, 0, polygon([(0, 20), (14, 96), (0, 150), (-14, 96)]), gold)
+    shape(canvas, cx, 0, polygon([(-46, 206), (46, 206), (28, 250), (-28, 250)]), dark)
+    for k in range(4):
+        shape(canvas, cx, 0, at(capsule(20, 1.5), 0, 216 + k * 9), rgb("8890a8"), 0.8)
+    shape(canvas, cx, 0, at(capsule(40, 7), 0, 170), INK)
+    glow_disc(canvas, cx, 170, 34, red, 0.9)
+    shape(canvas, cx, 0, at(circle(9), 0, 170), red)
+    shape(canvas, cx, 0, at(circle(3), 2, 167), PALE_GOLD)
+    canvas.save(path)
+
+
+def make_speakers():
+    folder = os.path.join(GRAPH, "talk")
+    pilot_portrait(os.path.join(folder, "vireth.png"), rgb("3a6ab0"), rgb("80e0ff"), rgb("1c2850"), False)
+    pilot_portrait(os.path.join(folder, "mikoto.png"), rgb("9a3a8a"), rgb("ffa0e0"), rgb("5a1840"), True)
+    warden_portrait(os.path.join(folder, "warden.png"))
+
+
 def main():
     make_title()
     make_backgrounds()
     make_selection()
     make_stage_clear()
+    make_speakers()
 
 
 if __name__ == "__main__":

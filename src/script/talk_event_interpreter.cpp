@@ -69,7 +69,7 @@ void TalkEventInterpreter::ReadEventFile(const std::string& path) {
         Kel::CSVLineReader reader(line);
         std::vector<std::string> cells = Kel::ReadRow(reader);
         if (cells.empty()) continue;
-        const NameId keyword(std::string_view(cells[0]));
+        const NameId keyword{std::string_view(cells[0])};
         cells.erase(cells.begin());
         try {
             if (Command command = MakeCommand(keyword, cells)) commands_.push_back(std::move(command));

@@ -34,10 +34,14 @@ std::vector<std::vector<std::string>> Rows(const fs::path& path) {
     return rows;
 }
 
+// The first cells of a tab-separated table.
 std::set<std::string> TableKeys(const fs::path& path) {
+    std::ifstream in(path);
     std::set<std::string> keys;
-    for (const auto& row : Rows(path)) {
-        Kel::TSVLineReader reader(row.empty() ? "" : row[0]);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '/') continue;
+        Kel::TSVLineReader reader(line);
         keys.insert(reader.NextToken());
     }
     return keys;
@@ -97,10 +101,16 @@ TEST(EventDataFiles, EveryLineIsAKnownCommandWithItsKeysAndPictures) {
             if (row[0] == "PICTURE" && row.size() > 1) {
                 const int slot = std::stoi(row[1]);
                 EXPECT_TRUE(slot >= 0 && slot < 4) << slot;
-                if (row.size() > 2) EXPECT_TRUE(fs::is_regular_file(root / "data/graph" / row[2])) << row[2];
+                if (row.size() > 2) {
+                    EXPECT_TRUE(fs::is_regular_file(root / "data/graph" / row[2])) << row[2];
+                }
             }
-            if (row[0] == "SE") EXPECT_TRUE(effects.count(row[1])) << row[1];
-            if (row[0] == "BGM") EXPECT_TRUE(music.count(row[1])) << row[1];
+            if (row[0] == "SE") {
+                EXPECT_TRUE(effects.count(row[1])) << row[1];
+            }
+            if (row[0] == "BGM") {
+                EXPECT_TRUE(music.count(row[1])) << row[1];
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "core/data_error.h"
 #include "core/input.h"
 #include "display/widget_fixture.h"
+#include "kit/kit.h"
 #include "script/talk_event_commands.h"
 #include "script/talk_event_host.h"
 #include "script/talk_event_interpreter.h"
@@ -94,19 +95,25 @@ TEST_F(TalkEvents, FrameTiming) {
     struct Case {
         const char* what;
         std::vector<std::vector<std::string>> commands;
-        std::vector<int> skipDown;  // frames in which Skip is held
-        int okFrame;                // frame in which OK is pressed, -1: never
-        int expected;               // frame in which SE "B" plays
+        std::vector<int> okDown;    // frames in which OK is down
+        std::vector<int> skipDown;  // frames in which Skip is down
+        int expected;               // frame in which SE "B" plays; -1: never
     };
+    const std::vector<int> okHeld = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     const Case cases[] = {
-        {"WAIT 30 in frame 10", {{"WAIT", "10"}, {"SE", "A"}, {"WAIT", "30"}, {"SE", "B"}}, {}, -1, 40},
-        {"WAIT 0 and below do not wait", {{"WAIT", "0"}, {"WAIT", "-5"}, {"SE", "B"}}, {}, -1, 0},
-        {"AUTOSKIP 120, WAITKEY in frame 5", {{"AUTOSKIP", "120"}, {"WAIT", "5"}, {"WAITKEY"}, {"SE", "B"}}, {}, -1, 126},
-        {"AUTOSKIP 0 is no limit", {{"AUTOSKIP", "0"}, {"WAITKEY"}, {"SE", "B"}}, {}, 500, 501},
-        {"Skip held passes a key wait in two frames", {{"WAITKEY"}, {"SE", "B"}}, {0, 1, 2}, -1, 2},
-        {"Skip only from the frame after WAITKEY", {{"WAIT", "3"}, {"WAITKEY"}, {"SE", "B"}}, {3, 4}, -1, 5},
-        {"Skip does not shorten WAIT", {{"WAIT", "50"}, {"SE", "B"}}, {0, 1, 2, 3, 4, 5}, -1, 50},
-        {"OK in the WAITKEY frame is not seen", {{"WAITKEY"}, {"SE", "B"}}, {}, 0, -1},
+        {"WAIT 30 in frame 10", {{"WAIT", "10"}, {"SE", "A"}, {"WAIT", "30"}, {"SE", "B"}}, {}, {}, 40},
+        {"WAIT 0 and below do not wait", {{"WAIT", "0"}, {"WAIT", "-5"}, {"SE", "B"}}, {}, {}, 0},
+        {"AUTOSKIP 120, WAITKEY in frame 5", {{"AUTOSKIP", "120"}, {"WAIT", "5"}, {"WAITKEY"}, {"SE", "B"}}, {}, {}, 126},
+        {"AUTOSKIP 0 is no limit", {{"AUTOSKIP", "0"}, {"WAITKEY"}, {"SE", "B"}}, {500}, {}, 501},
+        {"Skip held passes a key wait in two frames", {{"WAITKEY"}, {"SE", "B"}}, {}, {0, 1, 2}, 2},
+        {"Skip only from the frame after WAITKEY", {{"WAIT", "3"}, {"WAITKEY"}, {"SE", "B"}}, {}, {3, 4}, 5},
+        {"Skip does not shorten WAIT", {{"WAIT", "50"}, {"SE", "B"}}, {}, {0, 1, 2, 3, 4, 5}, 50},
+        {"OK in the WAITKEY frame is not seen", {{"WAITKEY"}, {"SE", "B"}}, {0}, {}, -1},
+        {"OK held from before is no new press", {{"WAITKEY"}, {"SE", "B"}}, okHeld, {}, -1},
+        {"OK pressed anew is", {{"WAITKEY"}, {"SE", "B"}, {"WAITKEY"}, {"SE", "C"}}, {0, 2, 4}, {}, 3},
+    };
+    const auto has = [](const std::vector<int>& frames, int f) {
+        return std::find(frames.begin(), frames.end(), f) != frames.end();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,10 +121,9 @@ TEST_F(TalkEvents, FrameTiming) {
         host.frame = 0;
         Talk(c.commands);
         for (int f = 0; f < 700 && talk.IsRunning(); ++f) {
-            const bool skip = std::find(c.skipDown.begin(), c.skipDown.end(), f) != c.skipDown.end();
-            if (f == c.okFrame) {
+            if (has(c.okDown, f)) {
                 Frame({kButtonOk});
-            } else if (skip) {
+            } else if (has(c.skipDown, f)) {
                 Frame({kButtonSkip});
             } else {
                 Frame();
@@ -125,6 +131,7 @@ TEST_F(TalkEvents, FrameTiming) {
         }
         EXPECT_EQ(FrameOf("SE " + Id("B")), c.expected);
     }
+    EXPECT_EQ(FrameOf("SE " + Id("C")), 5) << "the second key wait takes the next new press";
 }
 
 TEST_F(TalkEvents, TalksThatEndOnAWaitOrAreEmptyStopAtOnce) {
@@ -324,7 +331,8 @@ TEST_F(TalkEvents, MalformedFileLinesAreDataErrorsNamingFileAndLine) {
 
 TEST_F(TalkEvents, LoadEndsTheProgramOnAMalformedFile) {
     dir.Write("data/event/bad.csv", "OPEN\nWAIT,x\n");
-    EXPECT_EXIT(talk.Load("bad"), testing::ExitedWithCode(1),
+    // Without a window the message goes to standard error.
+    EXPECT_EXIT((kit::End(), talk.Load("bad")), testing::ExitedWithCode(1),
                 "data/event/bad.csv:2: WAIT: \"x\" is not a whole number");
 }
 

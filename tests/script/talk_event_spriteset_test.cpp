@@ -71,6 +71,7 @@ TEST_F(TalkOnSpriteset, AConversationTypesItsLinesAndLightsItsSpeakers) {
     EXPECT_EQ(window().shownLine(1), "");
     for (int i = 0; i < 9; ++i) Frame();
     EXPECT_EQ(window().shownLine(1), "Turn back") << "blanks pushed by a script survive";
+    Frame();
 
     // The pictures are in, the speaker bright and in front.
     EXPECT_EQ(set->picture(0).blendValue(), 255);

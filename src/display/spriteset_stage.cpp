@@ -91,6 +91,7 @@ void Spriteset_Stage::Update() {
 void Spriteset_Stage::BindPlayer(Object_Player* player) {
     player_->SetPlayer(player);
     player_->Reset();
+    player_->SetVisible(player != nullptr);
     const size_t options = player ? player->GetOptions().size() : 0;
     for (size_t i = 0; i < options_.size(); ++i) {
         Sprite_PlayerOption* sprite = options_[i];

@@ -58,8 +58,8 @@ public:
     void Update() override;
 
     // Shows this ship and its options, at most as many as it has; the others
-    // stay unbound and show nothing. The ship must outlive the sprite set's
-    // updates.
+    // stay unbound and show nothing (null shows no ship at all). The ship
+    // must outlive the sprite set's updates.
     void BindPlayer(Object_Player* player);
     // Binds the first free enemy sprite to the enemy (or the boss); null when
     // none is free, and the enemy then plays undrawn.

@@ -199,6 +199,10 @@ TEST_F(SpritesetStageTest, ShipAndOnlyAsManyOptionSpritesAsItHasOptions) {
     }
     set->Update();
     EXPECT_FALSE(set->optionSprite(3)->visible());
+    // No ship: nothing of it shows.
+    set->BindPlayer(nullptr);
+    EXPECT_FALSE(set->playerSprite()->visible());
+    for (int i = 0; i < Spriteset_Stage::kOptionSprites; ++i) EXPECT_FALSE(set->optionSprite(i)->visible()) << i;
 }
 
 TEST_F(SpritesetStageTest, EffectsPlayOnceAndMisspeltOnesUseNoSprite) {

@@ -80,7 +80,7 @@ void SpinRing(Object_Bullet& ring, bool first) {
     ring.look.spinStep = first ? -kRingSpin : kRingSpin;
 }
 
-int32_t Weapon() { return GetPlayStatus().weapon; }
+int32_t WeaponCode() { return GetPlayStatus().weapon; }
 
 }  // namespace
 
@@ -166,7 +166,7 @@ void Object_Player_Vireth::OnPowerLevelChanged(int32_t /*oldLevel*/) {
 
 void Object_Player_Vireth::UpdateShot() {
     Object_Player::UpdateShot();
-    const vireth_settings::ChargeCosts costs = vireth_settings::ChargeCostsOfWeapon(Weapon());
+    const vireth_settings::ChargeCosts costs = vireth_settings::ChargeCostsOfWeapon(WeaponCode());
     if (CanShoot() && IsButtonPressed(kButtonCharge) && gauge_ > 0) {
         shotFlag_ = false;
         ChargeAttack();
@@ -189,9 +189,9 @@ void Object_Player_Vireth::ChargeAttack() {
     CancelCharge();
     for (Object_PlayerOption_Sword* sword : swords_) sword->CancelAttack();
     PlaySE("PLAYER_SHOT_CHARGE");
-    if (Weapon() == kShield) {
+    if (WeaponCode() == kShield) {
         SpawnShield();
-    } else if (Weapon() == kLaser) {
+    } else if (WeaponCode() == kLaser) {
         SpawnChargeLaser();
     }
     state_ = kSpecial;
@@ -240,7 +240,7 @@ void Object_Player_Vireth::SpawnChargeLaser() {
 
 void Object_Player_Vireth::CancelCharge() {
     if (!heldShots_[0].IsSet() && state_ != kSpecial) return;
-    if (Weapon() == kShield) {
+    if (WeaponCode() == kShield) {
         for (size_t i = 0; i < 2; ++i) {
             if (Object_Bullet* piece = GetHeldShot(i)) {
                 piece->ClearMover();
@@ -268,7 +268,7 @@ Object_Bullet* Object_Player_Vireth::GetHeldShot(size_t i) const {
     return shot && !shot->IsDead() ? shot : nullptr;
 }
 
-bool Object_Player_Vireth::IsShieldUp() const { return state_ == kSpecial && Weapon() == kShield; }
+bool Object_Player_Vireth::IsShieldUp() const { return state_ == kSpecial && WeaponCode() == kShield; }
 
 void Object_Player_Vireth::OnHitByBullet(Object_Bullet& bullet) {
     if (IsInvincible()) return;

@@ -52,7 +52,7 @@ public:
     void ResetForStage() override;
 
     int32_t GetGauge() const override { return gauge_; }
-    // Test and debug access to the charge objects: null when not held or gone.
+    // The charge object held in entry i: null when none is held or it is gone.
     Object_Bullet* GetHeldShot(size_t i) const;
     Object_PlayerOption_Axs& GetAxs(size_t side) const { return *axs_[side]; }
     Object_PlayerOption_Sword& GetSword(size_t side) const { return *swords_[side]; }

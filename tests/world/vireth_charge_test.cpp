@@ -246,6 +246,7 @@ TEST_F(ChargeTest, AChargeWhoseFirstObjectCannotSpawnEndsAtOnce) {
         SCOPED_TRACE(weapon);
         GetPlayStatus().weapon = weapon;
         MakeVireth({.playerShots = 2});
+        Frame();  // Charge up again after the last round
         PlayerShot(10, 10, 1);
         PlayerShot(10, 10, 1);
         Frame({kCharge});

@@ -23,6 +23,7 @@
 #include "script/stage_module.h"
 #include "script/talk_event_host.h"
 #include "script/talk_event_interpreter.h"
+#include "world/object_player_mikoto.h"
 #include "world/object_player_vireth.h"
 #include "world/stage.h"
 
@@ -33,7 +34,11 @@ namespace {
 constexpr char kVirethFrame[] = "data/graph/stageframe/window_vireth.png";
 constexpr char kMikotoFrame[] = "data/graph/stageframe/window_mikoto.png";
 
-std::shared_ptr<Object_Player> MakePlayerShip(int32_t /*player*/) { return std::make_shared<Object_Player_Vireth>(); }
+// The chosen ship: 0 Vireth, any other value Mikoto, as the HUD frame is chosen.
+std::shared_ptr<Object_Player> MakePlayerShip(int32_t player) {
+    if (player == 0) return std::make_shared<Object_Player_Vireth>();
+    return std::make_shared<Object_Player_Mikoto>();
+}
 
 std::shared_ptr<Spriteset_Stage_Back> MakeBackground(int32_t stage) {
     switch (stage) {

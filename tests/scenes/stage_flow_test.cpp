@@ -130,6 +130,26 @@ TEST_F(StageFlowTest, TheLastStageEndsTheGameInTheGameOverScreenWhateverIsPresse
     EXPECT_EQ(Current(), nullptr);
 }
 
+TEST_F(StageFlowTest, ElStartsEveryStageAfterAClearWithAFullGauge) {
+    const int clear = 7, ok = clear + 90;
+    for (int weapon : {3, 4}) {
+        SCOPED_TRACE(weapon);
+        Restart();
+        LoadGame();
+        GetPlayStatus().player = 1;
+        GetPlayStatus().weapon = weapon;
+        Press(kKeyZ, ok);
+        std::map<int, int32_t> gauge;
+        GetPlayStatus().stage = 5;
+        afterUpdate = [&](int u) {
+            if (Current()) gauge[u] = Current()->stage().GetPlayer().GetGauge();
+        };
+        Run(new StageScene(), ok + 1);
+        EXPECT_EQ(gauge[1], 0) << "the first stage starts empty";
+        EXPECT_EQ(gauge[ok], weapon == 3 ? 10000 : 0);
+    }
+}
+
 TEST_F(StageFlowTest, StageNumbersChooseTheirBackgroundsAndTheNextStageIsOneHigher) {
     // Stages without a timeline play on, empty.
     for (int stage : {1, 2, 3, 4, 0, -2}) {

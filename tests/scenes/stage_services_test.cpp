@@ -196,12 +196,33 @@ TEST_F(StageServicesTest, HpGaugesFollowEnemiesAndGoWithThem) {
 }
 
 TEST_F(StageServicesTest, GotoAndThePlayerGaugeByPartner) {
+    // The second ship starts a stage with an empty gauge; Galm doubles what it earns.
+    for (int weapon : {2, 3}) {
+        SCOPED_TRACE(weapon);
+        EndScene();
+        GetPlayStatus().player = 1;
+        GetPlayStatus().weapon = weapon;
+        StartScene();
+        ASSERT_EQ(world().GetPlayer().GetGauge(), 0);
+        scene->AddPlayerGauge(500);
+        EXPECT_EQ(world().GetPlayer().GetGauge(), weapon == 2 ? 1000 : 500);
+    }
     scene->Goto(300);
     EXPECT_EQ(world().frame, 300);
     EXPECT_TRUE(world().eventJump);
     EXPECT_EQ(scene->GetPlayer(), &world().GetPlayer());
     GetPlayStatus().power = 100;
     EXPECT_EQ(scene->GetPowerLevel(), GetPlayStatus().GetPowerLevel());
+}
+
+TEST_F(StageServicesTest, TheSecondShipsChargeBarShowsTheFractionOfItsBombPercentage) {
+    EndScene();
+    GetPlayStatus().player = 1;
+    GetPlayStatus().weapon = 4;
+    StartScene();
+    world().GetPlayer().AddGauge(5000);
+    for (int i = 0; i < 31; ++i) scene->Update();
+    EXPECT_DOUBLE_EQ(scene->chargeGauge().bar().ratio(), 0.5);
 }
 
 TEST_F(StageServicesTest, AStageStartClearsTheWorldTheGaugesAndTheFlags) {

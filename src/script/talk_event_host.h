@@ -35,7 +35,8 @@ public:
 };
 
 // The host of the stage screen: the conversation sprite set, the sound
-// manager, and the stage's jump handed in by the scene.
+// manager, and the stage's jump handed in by the scene (without one, as when
+// a talk is played outside a stage, GOTO does nothing).
 class SpritesetTalkEventHost final : public TalkEventHost {
 public:
     SpritesetTalkEventHost(Spriteset_Message& messages, std::function<void(int32_t)> gotoStageFrame);

@@ -11,6 +11,7 @@
 #include "core/play_status.h"
 #include "display/module_graphics.h"
 #include "display/sprite_transition.h"
+#include "display/window_charge_gauge.h"
 #include "scenes/game_start_scene.h"
 #include "scenes/stage_scene_fixture.h"
 #include "script/common_module.h"
@@ -147,6 +148,54 @@ TEST_F(StageFlowTest, ElStartsEveryStageAfterAClearWithAFullGauge) {
         Run(new StageScene(), ok + 1);
         EXPECT_EQ(gauge[1], 0) << "the first stage starts empty";
         EXPECT_EQ(gauge[ok], weapon == 3 ? 10000 : 0);
+    }
+}
+
+TEST_F(StageFlowTest, AConversationRunsInPlayHidesTheChargeGaugeAndMayMoveTheTimeline) {
+    struct Case {
+        const char* name;
+        int stage;
+        int end;         // the update after which the talk has ended
+        int32_t after;   // the stage frame then
+    };
+    // From an event file (key waits passed by holding Skip), and built by a
+    // stage script that moves the timeline to frame 200 at its end (OK presses).
+    WriteStage(8, "5,TALK,stage1_warden_vireth\n");
+    WriteStage(9, "5,CALL,Ask\n");
+    dir.Write("data/stage/stage9.lua", "function Ask() Conversation({{'A', 'one', 'two'}}, nil, 200) end\n");
+    const Case cases[] = {{"event file", 8, 0, 0}, {"stage script", 9, 12, 201}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        LoadGame();
+        if (c.stage == 8) {
+            Hold(kKeyLeftCtrl, 1, 60);
+        } else {
+            Press(kKeyZ, 11);
+        }
+        std::map<int, bool> talking;
+        std::map<int, int> gaugeAlpha;
+        std::map<int, int32_t> frame;
+        GetPlayStatus().stage = c.stage;
+        afterUpdate = [&](int u) {
+            if (StageScene* scene = Current()) {
+                talking[u] = scene->IsTalkRunning();
+                gaugeAlpha[u] = scene->chargeGauge().bar().blendValue();
+                frame[u] = scene->stage().frame;
+            }
+        };
+        Run(new StageScene(), 70);
+        EXPECT_FALSE(talking[5]);
+        EXPECT_TRUE(talking[6]) << "the talk starts in the frame of its command";
+        EXPECT_EQ(gaugeAlpha[5], 255);
+        EXPECT_EQ(gaugeAlpha[7], 60);
+        EXPECT_FALSE(talking[70]);
+        EXPECT_EQ(gaugeAlpha[70], 255);
+        if (c.end > 0) {
+            EXPECT_TRUE(talking[c.end - 1]);
+            EXPECT_FALSE(talking[c.end]);
+            EXPECT_EQ(frame[c.end], c.after);
+        }
     }
 }
 

@@ -3,8 +3,9 @@
 
 Run from anywhere: ./tools/make_scene_graphics.py writes data/graph/title/,
 data/graph/select/, data/graph/demo2.png, data/graph/title_gamestart.png,
-data/graph/title_config.png, data/graph/gameover.png and the speaker
-pictures of the conversations, data/graph/talk/. The output depends
+data/graph/title_config.png, data/graph/gameover.png, the stage-clear
+banner data/graph/stageclear.png and the speaker pictures of the
+conversations, data/graph/talk/. The output depends
 on nothing but these files, so running it again gives the same bytes. Only
 the standard library is used.
 
@@ -301,6 +302,21 @@ def make_selection():
                    (-60, -20)])
 
 
+def make_stage_clear():
+    """The stage-clear banner, centred in the upper play field (384 wide) over
+    the darkened field: the words in gold on a soft band that fades at both ends."""
+    canvas = Canvas(352, 96)
+    for y in range(14, 82):
+        edge = min(y - 14, 81 - y) / 10.0
+        for x in range(canvas.w):
+            side = min(x, canvas.w - 1 - x) / 60.0
+            blend(canvas, x, y, rgb("102040"), 0.55 * min(1.0, edge) * min(1.0, side))
+    box(canvas, 24, 18, 304, 1, GOLD, 0.6)
+    box(canvas, 24, 77, 304, 1, GOLD, 0.6)
+    centred_text(canvas, 28, "STAGE CLEAR", 4, PALE_GOLD, GOLD)
+    canvas.save(os.path.join(GRAPH, "stageclear.png"))
+
+
 # ---------------------------------------------------------------- speakers --
 
 def ellipse(rx, ry):
@@ -389,6 +405,7 @@ def main():
     make_title()
     make_backgrounds()
     make_selection()
+    make_stage_clear()
     make_speakers()
 
 

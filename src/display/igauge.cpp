@@ -1,7 +1,9 @@
 #include "display/igauge.h"
 
-void IGauge::Bind(Object* object) {
-    hp_ = dynamic_cast<const IHitPointSource*>(object);
+void IGauge::Bind(Object* object) { Bind(object, dynamic_cast<const IHitPointSource*>(object)); }
+
+void IGauge::Bind(Object* object, const IHitPointSource* hitPoints) {
+    hp_ = object ? hitPoints : nullptr;
     target_ = ObjectRef<Object>(hp_ ? object : nullptr);
     lost_ = hp_ ? 0 : 1;
 }

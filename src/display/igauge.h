@@ -21,6 +21,10 @@ class IGauge {
 public:
     // Null, or an object without hit points, leaves the gauge lost.
     void Bind(Object* object);
+    // The object's hit points read through a separate source (for objects of
+    // the world, which know nothing of gauges); the source must outlive the
+    // binding. A null object or source leaves the gauge lost.
+    void Bind(Object* object, const IHitPointSource* hitPoints);
     // The target while it is alive under the id it was bound with; otherwise
     // null, and the gauge is lost from then on.
     Object* GetTarget();

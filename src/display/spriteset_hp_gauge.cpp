@@ -33,16 +33,25 @@ Spriteset_HPGauge::Spriteset_HPGauge() : layer_(std::make_shared<Viewport>(128, 
 Spriteset_HPGauge::~Spriteset_HPGauge() { RemoveAll(); }
 
 void Spriteset_HPGauge::AttachBossHPGauge(Object* object, int min, int max, const std::string& name) {
+    AttachBossHPGauge(object, dynamic_cast<const IHitPointSource*>(object), min, max, name);
+}
+
+void Spriteset_HPGauge::AttachRingHPGauge(Object* object, int min, int max) {
+    AttachRingHPGauge(object, dynamic_cast<const IHitPointSource*>(object), min, max);
+}
+
+void Spriteset_HPGauge::AttachBossHPGauge(Object* object, const IHitPointSource* hitPoints, int min, int max,
+                                          const std::string& name) {
     auto* gauge = new Window::BossHPGauge(layer_.get());
-    gauge->Bind(object);
+    gauge->Bind(object, hitPoints);
     gauge->SetName(name);
     gauge->SetRange(min, max);
     bosses_.push_back(gauge);
 }
 
-void Spriteset_HPGauge::AttachRingHPGauge(Object* object, int min, int max) {
+void Spriteset_HPGauge::AttachRingHPGauge(Object* object, const IHitPointSource* hitPoints, int min, int max) {
     auto* gauge = new Window::RingHPGauge(layer_.get());
-    gauge->Bind(object);
+    gauge->Bind(object, hitPoints);
     gauge->SetRange(min, max);
     rings_.push_back(gauge);
 }

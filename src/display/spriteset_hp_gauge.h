@@ -21,6 +21,10 @@ public:
 
     void AttachBossHPGauge(Object* object, int min, int max, const std::string& name);
     void AttachRingHPGauge(Object* object, int min, int max);
+    // The same for an object whose hit points a separate source reads (IGauge::Bind).
+    void AttachBossHPGauge(Object* object, const IHitPointSource* hitPoints, int min, int max,
+                           const std::string& name);
+    void AttachRingHPGauge(Object* object, const IHitPointSource* hitPoints, int min, int max);
     // Restacks the bars, updates every gauge and removes the lost ones.
     void Update() override;
     void RemoveAll();

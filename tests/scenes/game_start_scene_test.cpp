@@ -13,6 +13,8 @@ namespace {
 
 constexpr char kTitleBack[] = "data/graph/title/title-back-with-plate.png";
 constexpr char kGameStartPlate[] = "data/graph/title_gamestart.png";
+constexpr char kVirethFrame[] = "data/graph/stageframe/window_vireth.png";
+constexpr char kMikotoFrame[] = "data/graph/stageframe/window_mikoto.png";
 constexpr int kUnset = 7;
 
 class GameStartSceneTest : public SceneTest {
@@ -95,14 +97,12 @@ TEST_F(GameStartSceneTest, ChoicesAreWrittenOnOkAndTheStageIsAskedFor) {
         Restart();
         MarkStatusUnset();
         for (auto [key, update] : c.presses) Press(key, update);
-        testing::internal::CaptureStderr();
         Run(new Scene::GameStartScene(), c.commit + 45);
-        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(SoundsAfter(c.commit), std::vector<std::string>{"system_cursor_ok.wav"});
-        // Until the stage exists its callback returns to the title.
-        EXPECT_EQ(UpdateOfLoad(kTitleBack), c.commit + 40);
-        EXPECT_NE(log.find("the stage is not available yet"), std::string::npos);
+        // The stage scene starts with the frame of the chosen ship.
+        EXPECT_EQ(UpdateOfLoad(c.status[1] == 0 ? kVirethFrame : kMikotoFrame), c.commit + 40);
+        EXPECT_EQ(UpdateOfLoad(kTitleBack), -1);
     }
 }
 
@@ -147,6 +147,7 @@ TEST_F(GameStartSceneTest, CancelReturnsToTheTitleAndWinsOverOkInTheSameFrame) {
         std::vector<std::pair<int, int>> presses;
         std::vector<int> status;
         int titleAfter;
+        const char* screen = kTitleBack;  // the picture of the screen that follows
     };
     const Case cases[] = {
         {"cancel on the first row", {{kKeyX, 1}}, {kUnset, kUnset, kUnset}, 21},
@@ -154,7 +155,8 @@ TEST_F(GameStartSceneTest, CancelReturnsToTheTitleAndWinsOverOkInTheSameFrame) {
         {"ok and cancel together on OK: written, then the title", {{kKeyUp, 1}, {kKeyZ, 3}, {kKeyX, 3}}, {0, 0, 0},
          23},
         {"locked after cancel", {{kKeyX, 1}, {kKeyUp, 4}, {kKeyZ, 6}, {kKeyX, 8}}, {kUnset, kUnset, kUnset}, 21},
-        {"locked after the commit", {{kKeyUp, 1}, {kKeyZ, 3}, {kKeyX, 5}}, {0, 0, 0}, 43},
+        {"locked after the commit: the stage follows", {{kKeyUp, 1}, {kKeyZ, 3}, {kKeyX, 5}}, {0, 0, 0}, 43,
+         kVirethFrame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +167,7 @@ TEST_F(GameStartSceneTest, CancelReturnsToTheTitleAndWinsOverOkInTheSameFrame) {
         Run(new Scene::GameStartScene(), c.titleAfter + 2);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(Status(), c.status);
-        EXPECT_EQ(UpdateOfLoad(kTitleBack), c.titleAfter);
+        EXPECT_EQ(UpdateOfLoad(c.screen), c.titleAfter);
     }
 }
 

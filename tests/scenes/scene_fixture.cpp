@@ -8,6 +8,7 @@
 #include "core/setting_tables.h"
 #include "core/sound.h"
 #include "display/shared_resources.h"
+#include "script/common_module.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +20,8 @@ constexpr char kPumpMark[] = "Pump";
 
 void SceneTest::SetUp() {
     HeadlessTest::SetUp();
+    using namespace CommonModule;
+    globals_ = {g_easy, g_normal, g_zavrel, g_diffIndex, g_player, g_weapon};
     fs::create_directory_symlink(fs::path(ORVENNA_SOURCE_DIR) / "data", "data");
     fs::create_directory_symlink(fs::path(ORVENNA_SOURCE_DIR) / "bgm", "bgm");
     PrepareGame();
@@ -50,6 +53,13 @@ void SceneTest::PrepareGame() {
 
 void SceneTest::TearDown() {
     ResetInput();
+    using namespace CommonModule;
+    g_easy = globals_.easy;
+    g_normal = globals_.normal;
+    g_zavrel = globals_.zavrel;
+    g_diffIndex = globals_.diffIndex;
+    g_player = globals_.player;
+    g_weapon = globals_.weapon;
     HeadlessTest::TearDown();
 }
 

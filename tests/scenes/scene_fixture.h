@@ -54,9 +54,15 @@ protected:
     ScopedTempDir dir;
 
 private:
+    // The script globals a stage start sets, put back for the tests that follow.
+    struct ScriptGlobals {
+        bool easy, normal, zavrel;
+        int diffIndex, player, weapon;
+    };
     void PrepareGame();
     // The calls logged between the end of update u and the start of the next.
     std::vector<kit::headless::Call> FrameAfter(int update) const;
     std::map<int, std::vector<int>> keysByUpdate_;
     std::map<int, uint32_t> padByUpdate_;
+    ScriptGlobals globals_{};
 };

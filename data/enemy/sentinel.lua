@@ -1,6 +1,7 @@
 -- A sentinel, the mid-boss of stages 2 and 3: it sinks to its post with its
 -- HP shown as a ring and fires, in turn, a spiral from its arms and aimed
 -- fans. If it still stands after forty seconds it backs off the field.
+-- Storage.age is there while it stands at its post (the stage watches it).
 -- Argument 0 (optional): 1 for its stage-3 form, tougher, with one arm more
 -- and a pair of homing shots after each fan.
 setting = { name = "sentinel", graph = "enemy7", hp = 500, r = 24, item = { 8, 8, 1, 0 } }

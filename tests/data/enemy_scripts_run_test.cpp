@@ -148,4 +148,28 @@ TEST_F(OurEnemyScripts, EveryBossRunsEachPhaseOnEveryDifficulty) {
     }
 }
 
+// The stage holds its timeline while the sentinel's "age" is in its storage.
+// Left standing, it backs off the field after forty seconds, and its storage
+// goes with it, so the stage goes on.
+TEST_F(OurEnemyScripts, TheSentinelLetsTheStageGoOnWhenItLeaves) {
+    LoadEnemyDefinition(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy/sentinel.lua");
+    ship->SetPos(192, 400);
+    Object_Enemy* sentinel = Spawn("sentinel", 192, -40, {0});
+    ASSERT_NE(sentinel, nullptr);
+    const std::string age = "getStorageElem(" + std::to_string(sentinel->GetId()) + ", 'age') or -1";
+    testing::internal::CaptureStderr();
+    Frames(600);
+    EXPECT_GT(Number(age), 0);
+    int frames = 600;
+    while (Number(age) >= 0 && frames < 4000) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 2400) << "it stands for forty seconds";
+    EXPECT_LT(frames, 4000);
+    Frames(300);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(sentinel->IsDead()) << "and then it is off the field";
+}
+
 }  // namespace

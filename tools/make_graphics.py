@@ -565,6 +565,78 @@ def make_enemies():
     tx.save()
 
 
+# ------------------------------------------------------------------ bosses --
+# A sheet of its own, so that adding to it leaves the enemies' sheet as it was.
+
+def paint_sentinel(canvas, x0, y0, size, lamp):
+    """The mid-boss: a ring fortress with three arms and a blinking eye."""
+    arms = lambda x, y: min(max(abs(rotate(lambda u, v: u, k * 2 * math.pi / 3)(x, y)) - 5,
+                                -rotate(lambda u, v: v, k * 2 * math.pi / 3)(x, y),
+                                math.hypot(x, y) - 30) for k in range(3))
+    body = lambda x, y: min(math.hypot(x, y) - 18, arms(x, y))
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(body, 1.5)))
+    canvas.paint(x0, y0, size, size, flat(rgb("4a6a78"), body))
+    canvas.paint(x0, y0, size, size, flat(rgb("8ab0c0"), ring(12, 2)))
+    color = rgb("40ffd0") if lamp else rgb("106050")
+    canvas.paint(x0, y0, size, size, flat(color, circle(5)))
+    if lamp:
+        canvas.add(x0, y0, size, size, glow(rgb("40ffc0"), circle(5), 7, 0.8))
+
+
+def paint_leviathan(canvas, x0, y0, size, bank, pulse):
+    """The second boss: a long sea-beast of a hull with fins, nose down."""
+    right = [(0, 44), (10, 30), (14, 10), (40, 18), (44, 8), (18, -8), (16, -30), (30, -42), (8, -36)]
+    left = [(-x, y) for x, y in reversed(right[1:])]
+    squeeze = 1.0 - 0.25 * abs(bank)
+    points = [(x * squeeze if (x > 0) == (bank > 0) else x, y) for x, y in right + [(0, -30)] + left]
+    hull = polygon(points)
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(hull, 1.5)))
+    canvas.paint(x0, y0, size, size, flat(rgb("2f5a70"), hull))
+    canvas.paint(x0, y0, size, size, flat(rgb("5a90a8"), lambda x, y: max(abs(x) - 4, abs(y - 4) - 30)))
+    for gill in (-10, 0, 10):
+        canvas.paint(x0, y0, size, size, flat(rgb("a0d8e8"), lambda x, y, g=gill: max(abs(y - g) - 1, abs(x) - 12)))
+    canvas.add(x0, y0, size, size, glow(rgb("30c0ff"), circle(6 + 2 * pulse), 8, 0.9))
+    canvas.paint(x0, y0, size, size, flat(WHITE, circle(3 + pulse)))
+
+
+def paint_gardener(canvas, x0, y0, size, bank, pulse):
+    """The last boss: an iron flower of eight petals about a burning core."""
+    squeeze = 1.0 - 0.2 * abs(bank)
+    petals = lambda x, y: (math.hypot(x * (squeeze if (x > 0) == (bank > 0) else 1.0), y)
+                           - 30 - 18 * abs(math.cos(4 * math.atan2(y, x))))
+    canvas.paint(x0, y0, size, size, flat(RIM, grow(petals, 1.5)))
+    canvas.paint(x0, y0, size, size, flat(rgb("5a5a48"), petals))
+    canvas.paint(x0, y0, size, size, flat(rgb("9a9070"), grow(petals, -10)))
+    canvas.paint(x0, y0, size, size, flat(rgb("c0b080"), ring(20, 2)))
+    canvas.add(x0, y0, size, size, glow(rgb("ff6020"), circle(8 + 2 * pulse), 10, 0.9))
+    canvas.paint(x0, y0, size, size, flat(WHITE, circle(4 + pulse)))
+
+
+def make_bosses():
+    """Rows: the sentinel (64 px, lamp off and on), then the second and the
+    last boss (96 and 112 px: 2 pulse frames, then banking left and right)."""
+    sentinel, leviathan, gardener = 64, 96, 112
+    pitch = lambda size: size + GUTTER
+    rows = [sentinel, leviathan, gardener]
+    canvas = Canvas(6 * pitch(gardener) - GUTTER, sum(rows) + GUTTER * (len(rows) - 1))
+    tx = TxFile("bosses.tx", "sheet/bosses.png",
+                "bosses, facing down: the sentinel, the second boss and the last boss")
+    y = 0
+    for i in range(2):
+        paint_sentinel(canvas, i * pitch(sentinel), y, sentinel, i)
+        tx.frame("enemy7", "MoveStop", i * pitch(sentinel), y, sentinel, sentinel, sentinel // 2, sentinel // 2, 12)
+    y += pitch(sentinel)
+    for graph, size, paint in (("boss2", leviathan, paint_leviathan), ("boss3", gardener, paint_gardener)):
+        for i, (bank, pulse) in enumerate([(0, 0), (0, 1), (-1, 0), (-1, 1), (1, 0), (1, 1)]):
+            paint(canvas, i * pitch(size), y, size, bank, pulse)
+        for key, first in (("MoveStop", 0), ("MoveUp", 0), ("MoveDown", 0), ("MoveLeft", 2), ("MoveRight", 4)):
+            for i in (first, first + 1):
+                tx.frame(graph, key, i * pitch(size), y, size, size, size // 2, size // 2, 8)
+        y += pitch(size)
+    canvas.save(os.path.join(SHEET_DIR, "bosses.png"))
+    tx.save()
+
+
 def main():
     make_bullets()
     make_items()
@@ -578,6 +650,7 @@ def main():
     make_player(2, [("player2-option", rgb("ff80d0"), star(6.5, 3, 4))])
     make_effects()
     make_enemies()
+    make_bosses()
 
 
 if __name__ == "__main__":

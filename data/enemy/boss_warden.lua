@@ -3,25 +3,6 @@
 -- super lasers over a sprinkle of bullets. It flashes at each change.
 setting = { name = "boss_warden", graph = "boss1", hp = 1500, r = 32, item = { 10, 10, 1, 0 } }
 
-local function flash()
-  SetSpriteBright(255, 150, 150)
-  Storage.flash = 8
-end
-
--- Waits n frames, putting the colour back once a flash has run its time.
-local function rest(n)
-  for i = 1, n do
-    if Storage.flash then
-      Storage.flash = Storage.flash - 1
-      if Storage.flash <= 0 then
-        Storage.flash = nil
-        SetSpriteBright(255, 255, 255)
-      end
-    end
-    Wait(1)
-  end
-end
-
 local function aimedFans(fan)
   SetCannonBulletType(fan, Bullet.Normal, 3)
   SetCannonWayOption(fan, 90, 6)
@@ -29,9 +10,9 @@ local function aimedFans(fan)
   for i = 1, 4 do
     SetCannonVector(fan, 24, GetAngleToPlayer())
     FireNWayShot(fan, 3, 5 + DIFFINDEX * 2)
-    rest(20)
+    WaitFlashing(40)
   end
-  rest(30)
+  WaitFlashing(60)
 end
 
 -- The arm stands out along the boss's angle, so turning the boss swings it.
@@ -48,7 +29,7 @@ local function turningRings(fan)
       SetCannonVector(fan, 16, GetAbsoluteAngle())
       FireNWayShot(fan, 1, 16 + DIFFINDEX * 4)
     end
-    rest(1)
+    WaitFlashing(2)
   end
 end
 
@@ -62,7 +43,7 @@ local function laserSweep(fan, lasers)
   for i = 1, 8 do
     CannonAimToPlayer(fan)
     FireSprinkleShot(fan, 6 + DIFFINDEX * 3)
-    rest(15)
+    WaitFlashing(30)
   end
 end
 
@@ -72,22 +53,12 @@ function initialize()
 end
 
 function main()
-  AddMover(Mover.MoveTo, 90, 192, 100, 0.5)
-  Wait(90)
-  AttachBossHPGauge(0, 1500, "WARDEN")
-  SetHPCallback(1000, function() Storage.phase = 2 flash() end)
-  SetHPCallback(500, function() Storage.phase = 3 flash() end)
+  EnterAsBoss(90, 100, 1500, "WARDEN", { 1000, 500 })
   local fan = 0
   SetCannonShotSound(fan, "ENEMY_SHOT1")
   local lasers = {}
   for k = 1, 2 do
-    local laser = CreateCannon()
-    SetCannonBulletType(laser, Bullet.Laser, 11)
-    SetCannonLaserWL(laser, 10, 480)
-    SetCannonSpeed(laser, 0)  -- a super laser stands still only at speed 0
-    SetCannonBulletProofFlag(laser, true)
-    SetCannonShotSound(laser, "ENEMY_LASER")
-    lasers[k] = laser
+    lasers[k] = CreateSuperLaserCannon(10, 480)
   end
   while true do
     if Storage.phase == 1 then
@@ -96,7 +67,7 @@ function main()
       turningRings(fan)
     else
       laserSweep(fan, lasers)
-      rest(40)
+      WaitFlashing(80)
     end
   end
 end

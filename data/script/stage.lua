@@ -29,14 +29,43 @@ function SpawnBoss(name, x, y, key)
   bossKey = key
 end
 
+-- A mid-boss of the running stage (an ordinary enemy, with the HP ring), in
+-- the same way: its id and the storage key by which WatchGuard tells that it
+-- lives. Further arguments go to its script.
+guardId = 0
+guardKey = nil
+
+-- CALL,SpawnGuard,type,x,y,key,arguments...
+function SpawnGuard(name, x, y, key, ...)
+  guardId = CreateEnemyWithParams(tonumber(x), tonumber(y), name, ...)
+  guardKey = key
+end
+
+local function holdWhileAlive(id, key, frame)
+  if id == 0 or not EnemyAlive(id, key) then
+    Goto(tonumber(frame))
+  end
+end
+
 -- The hold while the boss lives, on one frame F of the timeline:
 --   F,CALL,WatchBoss,G
 --   F,GOTO,F-1
 -- Each frame the GOTO brings the timeline back to F; once the boss is gone
 -- (or never came), WatchBoss jumps to G instead, so frame G + 1 runs next.
 function WatchBoss(frame)
-  if bossId == 0 or not EnemyAlive(bossId, bossKey) then
-    Goto(tonumber(frame))
+  holdWhileAlive(bossId, bossKey, frame)
+end
+
+-- The same hold for the mid-boss.
+function WatchGuard(frame)
+  holdWhileAlive(guardId, guardKey, frame)
+end
+
+-- An enemy that comes only on the harder settings: from DIFFINDEX least
+-- on (1 Easy, 2 Normal, 3 Zavrel).
+function SpawnFrom(least, name, x, y, ...)
+  if DIFFINDEX >= tonumber(least) then
+    CreateEnemyWithParams(tonumber(x), tonumber(y), name, ...)
   end
 end
 
@@ -46,6 +75,23 @@ function SpawnRow(name, x, y, dx, count, ...)
   x, y, dx = tonumber(x), tonumber(y), tonumber(dx)
   for i = 0, tonumber(count) - 1 do
     CreateEnemyWithParams(x + i * dx, y, name, ...)
+  end
+end
+
+-- A pair of spinners crossing from both sides at height y.
+function SpinnerPair(y)
+  y = tonumber(y)
+  CreateEnemyWithParams(-20, y, "spinner", 1)
+  CreateEnemyWithParams(FIELD_WIDTH + 20, y + 30, "spinner", -1)
+end
+
+-- A current of count lancers from both sides at once, from height y down,
+-- each pair lower than the last, the right one a little behind the left.
+function Current(y, count)
+  y = tonumber(y)
+  for i = 0, tonumber(count) - 1 do
+    CreateEnemyWithParams(-20, y + i * 20, "lancer", 1)
+    CreateEnemyWithParams(FIELD_WIDTH + 20, y + i * 20 + 10, "lancer", -1)
   end
 end
 
@@ -65,6 +111,15 @@ function Conversation(speeches, autoskip, after)
     end
     CMD("CLOSE")
     if after then AddGotoCommandToTalk(after) end
+  end)
+end
+
+-- A conversation from data/event/<name>_<ship>.csv, one file for each ship's
+-- pilot; after as for Conversation.
+function EventTalk(name, after)
+  TALK(function()
+    LOAD(name .. "_" .. string.lower(PlayerName()))
+    if after then AddGotoCommandToTalk(tonumber(after)) end
   end)
 end
 

@@ -67,3 +67,61 @@ end
 function __call_finalize(id)
   run(id, "finalize")
 end
+
+-- For the bosses: a red flash at a change of phase, and a wait of n frames
+-- that puts the colour back once the flash has run its time. The flash is
+-- kept in the boss's storage, so an HP callback may start it. Wait(k) holds
+-- the script for k + 1 frames, so one frame is Wait(0).
+function FlashSprite()
+  SetSpriteBright(255, 150, 150)
+  Storage.flash = 8
+end
+
+function WaitFlashing(n)
+  for i = 1, n do
+    if Storage.flash then
+      Storage.flash = Storage.flash - 1
+      if Storage.flash <= 0 then
+        Storage.flash = nil
+        SetSpriteBright(255, 255, 255)
+      end
+    end
+    Wait(0)
+  end
+end
+
+-- A ring of ways bullets evenly round the enemy, one of them along angle.
+function FireRing(cannon, angle, ways)
+  SetCannonWayOption(cannon, math.floor(2048 / ways), 1)
+  SetCannonVector(cannon, 16, angle)
+  FireNWayShot(cannon, 1, ways)
+end
+
+-- How hard the bosses push: 0 on Easy, 1 on Normal, 2 on Zavrel (DIFFINDEX
+-- counts from 1).
+function Hardness()
+  return DIFFINDEX - 1
+end
+
+-- A boss's entrance: it glides to (192, y) over the given frames, shows its
+-- gauge, and goes on to phase k + 1 (with a flash) once its HP falls past
+-- thresholds[k]. Its script reads Storage.phase, which starts at 1.
+function EnterAsBoss(frames, y, hp, label, thresholds)
+  AddMover(Mover.MoveTo, frames, 192, y, 0.5)
+  Wait(frames)
+  AttachBossHPGauge(0, hp, label)
+  for k, threshold in ipairs(thresholds) do
+    SetHPCallback(threshold, function() Storage.phase = k + 1 FlashSprite() end)
+  end
+end
+
+-- A new cannon for cancel-proof super lasers of this width and length.
+function CreateSuperLaserCannon(width, length)
+  local laser = CreateCannon()
+  SetCannonBulletType(laser, Bullet.Laser, 11)
+  SetCannonLaserWL(laser, width, length)
+  SetCannonSpeed(laser, 0)  -- a super laser stands still only at speed 0
+  SetCannonBulletProofFlag(laser, true)
+  SetCannonShotSound(laser, "ENEMY_LASER")
+  return laser
+end

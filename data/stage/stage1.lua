@@ -10,10 +10,3 @@ function WardenTalk(after)
     { "Warden", "Then you will join them.", "Gate seven, close!" },
   }, 300, tonumber(after))
 end
-
--- A pair of spinners crossing from both sides at height y.
-function SpinnerPair(y)
-  y = tonumber(y)
-  CreateEnemyWithParams(-20, y, "spinner", 1)
-  CreateEnemyWithParams(FIELD_WIDTH + 20, y + 30, "spinner", -1)
-end

@@ -23,8 +23,10 @@ TEST_F(EnemyData, OurTypesLoadWithoutAMessage) {
         const char* name;
         const char* graphic;
         int id;
-    } types[] = {{"boss_warden", "boss1", 1}, {"carrier", "enemy5", 2}, {"drone", "enemy1", 3}, {"lancer", "enemy4", 4},
-                 {"pod", "enemy6", 5},         {"spinner", "enemy2", 6}, {"turret", "enemy3", 7}};
+    } types[] = {{"boss_gardener", "boss3", 1}, {"boss_leviathan", "boss2", 2}, {"boss_warden", "boss1", 3},
+                 {"carrier", "enemy5", 4},      {"drone", "enemy1", 5},           {"lancer", "enemy4", 6},
+                 {"pod", "enemy6", 7},          {"sentinel", "enemy7", 8},        {"spinner", "enemy2", 9},
+                 {"turret", "enemy3", 10}};
     EXPECT_EQ(GetEnemyDefinitionList().size(), std::size(types));
     for (const auto& t : types) {
         const EnemyDefinition* d = FindEnemyDefinition(NameId(t.name));

@@ -1,10 +1,13 @@
 // Our enemy scripts (data/enemy/*.lua) driving their enemies through the real
-// enemy module in a stage world: a wave of every ordinary type and the first
-// boss through all its phases, with no script error.
+// enemy module in a stage world: a wave of every ordinary type, and each boss
+// and mid-boss through all its phases on every difficulty, with no script error.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "data/saved_script_globals.h"
 
 #include "script/enemy_module_fixture.h"
 
@@ -77,6 +80,96 @@ TEST_F(OurEnemyScripts, RunAWaveAndTheBossWithoutAnError) {
     const Vec2 at = arm->GetPosition(), centre = boss->GetPosition();
     EXPECT_NEAR(std::hypot(at.x - centre.x, at.y - centre.y), 56, 1e-6);
     EXPECT_NE(boss->GetAngle(), 0);
+}
+
+// A boss (or the sentinel) made as the stage makes it, hit across each of its
+// phase thresholds in turn, a few hundred frames in every phase.
+struct BossCase {
+    const char* type;
+    std::vector<double> arguments;
+    bool boss;            // made as the stage's boss, with the bar gauge; else the HP ring
+    int hp;
+    std::vector<int> thresholds;
+    const char* label;
+    bool lasers;          // some phase fires lasers
+};
+
+TEST_F(OurEnemyScripts, EveryBossRunsEachPhaseOnEveryDifficulty) {
+    const BossCase cases[] = {
+        {"sentinel", {0}, false, 500, {}, "", false},
+        {"sentinel", {1}, false, 800, {}, "", false},
+        {"boss_leviathan", {}, true, 2400, {1800, 1200, 600}, "LEVIATHAN", true},
+        {"boss_gardener", {}, true, 3600, {2700, 1800, 900}, "GARDENER", true},
+    };
+    const SavedScriptGlobals saved;
+    for (const char* file : {"boss_gardener", "boss_leviathan", "pod", "sentinel"})
+        LoadEnemyDefinition(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy/" + file + ".lua");
+    for (const auto& box : kit.boxes) ADD_FAILURE() << box.text;
+    ship->SetPos(192, 400);
+    for (const BossCase& c : cases) {
+        for (int difficulty = 0; difficulty < 3; ++difficulty) {
+            SCOPED_TRACE(std::string(c.type) + " difficulty " + std::to_string(difficulty));
+            SetScriptDifficulty(difficulty);
+            world->Clear();
+            scene.gauges.clear();
+            testing::internal::CaptureStderr();
+            Object_Enemy* enemy = c.boss ? world->NewBoss(192, -40, NameId(c.type), {}) : Spawn(c.type, 192, -40, c.arguments);
+            ASSERT_NE(enemy, nullptr);
+            size_t mostBullets = 0;
+            bool sawLaser = false, sawHoming = false;
+            const int phases = static_cast<int>(c.thresholds.size()) + 1;
+            const int framesPerPhase = 420;
+            for (int frame = 1; frame <= phases * framesPerPhase; ++frame) {
+                // Past the next threshold at the start of each phase after the first.
+                if (frame % framesPerPhase == 0 && frame / framesPerPhase < phases)
+                    enemy->Damage(enemy->GetHP() - c.thresholds[frame / framesPerPhase - 1] + 1);
+                Frame();
+                EXPECT_EQ(GetControleeStackSize(), 0u) << "frame " << frame;
+                mostBullets = std::max(mostBullets, world->GetEnemyBullets().GetLive().size());
+                for (Object_Bullet* b : LiveBullets()) {
+                    sawLaser = sawLaser || b->IsLaser();
+                    sawHoming = sawHoming || b->IsHomingActive();
+                }
+            }
+            const std::string errors = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(errors.find("stack traceback"), std::string::npos) << errors;
+            EXPECT_FALSE(enemy->IsDead());
+            EXPECT_FALSE(enemy->IsThreadFinished()) << "its script runs on";
+            EXPECT_TRUE(enemy->GetHPThresholds().empty()) << "every phase change was called back";
+            ASSERT_EQ(scene.gauges.size(), 1u);
+            EXPECT_EQ(scene.gauges[0].enemy, enemy);
+            EXPECT_EQ(scene.gauges[0].max, c.hp);
+            EXPECT_EQ(scene.gauges[0].ring, !c.boss);
+            EXPECT_EQ(scene.gauges[0].label, c.label);
+            EXPECT_GT(mostBullets, 20u);
+            EXPECT_EQ(sawLaser, c.lasers);
+            EXPECT_TRUE(sawHoming || c.arguments == std::vector<double>{0});
+        }
+    }
+}
+
+// The stage holds its timeline while the sentinel's "age" is in its storage.
+// Left standing, it backs off the field after forty seconds, and its storage
+// goes with it, so the stage goes on.
+TEST_F(OurEnemyScripts, TheSentinelLetsTheStageGoOnWhenItLeaves) {
+    LoadEnemyDefinition(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy/sentinel.lua");
+    ship->SetPos(192, 400);
+    Object_Enemy* sentinel = Spawn("sentinel", 192, -40, {0});
+    ASSERT_NE(sentinel, nullptr);
+    const std::string age = "getStorageElem(" + std::to_string(sentinel->GetId()) + ", 'age') or -1";
+    testing::internal::CaptureStderr();
+    Frames(600);
+    EXPECT_GT(Number(age), 0);
+    int frames = 600;
+    while (Number(age) >= 0 && frames < 4000) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 2400) << "it stands for forty seconds";
+    EXPECT_LT(frames, 4000);
+    Frames(300);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(sentinel->IsDead()) << "and then it is off the field";
 }
 
 }  // namespace

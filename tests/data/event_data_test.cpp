@@ -152,7 +152,8 @@ TEST_F(EventData, OurTalksLoadAndPlayToTheirEndWithSkipHeld) {
         EXPECT_FALSE(talk.IsRunning());
         EXPECT_GT(talk.commands().size(), 10u);
         EXPECT_FALSE(set.messageWindow().visible());
-        EXPECT_TRUE(shown.count("ウォーデン"));
+        // Each talk is with one of our bosses.
+        EXPECT_EQ(shown.count("ウォーデン") + shown.count("リヴァイアサン") + shown.count("ガーデナー"), 1u);
     }
 }
 

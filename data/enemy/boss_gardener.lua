@@ -1,0 +1,111 @@
+-- The last boss, the Gardener of the iron garden. Four phases, switched by
+-- its HP: blossoms of double rings, vines spiralling out of it while a
+-- super laser is aimed at the player, homing seeds scattered with aimed
+-- fans, and a last bloom of laser bolts in rings with spirals between.
+-- It flashes at each change.
+setting = { name = "boss_gardener", graph = "boss3", hp = 3600, r = 36, item = { 16, 16, 2, 1 } }
+
+local HP = 3600
+
+function initialize()
+  SetLargeEnemy(true)
+  Storage.phase = 1
+end
+
+-- Each blossom is two rings, the inner one slower and turned half a way, so
+-- the gaps close in a pattern that can be read.
+local function blossoms(petal, inner)
+  local ways = 20 + Hardness() * 6
+  for i = 1, 4 do
+    local angle = GetAngleToPlayer() + i * 37
+    FireRing(petal, angle, ways)
+    FireRing(inner, angle + 1024 / ways, ways)
+    WaitFlashing(40 - Hardness() * 5)
+  end
+  AddMover(Mover.MoveTo, 60, 120 + GetRand(144), 90 + GetRand(30), 0.5)
+  WaitFlashing(60)
+end
+
+-- The aimed laser shows as a harmless line for a second before it widens.
+local function vines(vine, laser)
+  local angle = 0
+  CannonAimToPlayer(laser)
+  FireSuperLaser(laser, 20, 60, 10, 50, 10)
+  for i = 1, 45 do
+    angle = angle + 41
+    SetCannonVector(vine, 24, angle)
+    FireNWayShot(vine, 2, 3 + Hardness())
+    WaitFlashing(4)
+  end
+end
+
+local function seeds(seed, fan)
+  CannonAimToPlayer(seed)
+  FireSprinkleShot(seed, 3 + Hardness() * 2)
+  for i = 1, 3 do
+    SetCannonVector(fan, 24, GetAngleToPlayer())
+    FireNWayShot(fan, 3, 5 + Hardness() * 2)
+    WaitFlashing(30)
+  end
+  WaitFlashing(30)
+end
+
+local function lastBloom(bolts, vine)
+  local angle = GetRand(2048)
+  for i = 1, 3 do
+    FireRing(bolts, angle + i * 30, 12 + Hardness() * 4)
+    for k = 1, 10 do
+      angle = angle + 53
+      SetCannonVector(vine, 24, angle)
+      FireNWayShot(vine, 1, 3 + Hardness())
+      WaitFlashing(5)
+    end
+  end
+  WaitFlashing(40)
+end
+
+function main()
+  EnterAsBoss(100, 110, HP, "GARDENER", { 2700, 1800, 900 })
+
+  local petal = 0
+  SetCannonBulletType(petal, Bullet.Normal, 9)
+  SetCannonSpeed(petal, 1.8 + Hardness() * 0.3)
+  SetCannonShotSound(petal, "ENEMY_SHOT1")
+  local inner = CopyCannon(petal)
+  SetCannonBulletType(inner, Bullet.Normal, 5)
+  SetCannonSpeed(inner, 1.2 + Hardness() * 0.2)
+  local vine = CreateCannon()
+  SetCannonBulletType(vine, Bullet.Normal, 7)
+  SetCannonWayOption(vine, 2048 / (3 + Hardness()), 10)
+  SetCannonSpeed(vine, 1.7 + Hardness() * 0.3)
+  SetCannonShotSound(vine, "ENEMY_SHOT1")
+  local laser = CreateSuperLaserCannon(10, 520)
+  local seed = CreateCannon()
+  SetCannonBulletType(seed, Bullet.Homing, 4)
+  SetCannonWayOption(seed, 700, 1)
+  SetCannonSpeed(seed, 1.6 + Hardness() * 0.2)
+  SetCannonHomingOption(seed, 300, 5 + Hardness() * 2)
+  local fan = CreateCannon()
+  SetCannonBulletType(fan, Bullet.Normal, 3)
+  SetCannonWayOption(fan, 120, 6)
+  SetCannonSpeed(fan, 2.2 + Hardness() * 0.3)
+  SetCannonShotSound(fan, "ENEMY_SHOT2")
+  local bolts = CreateCannon()
+  SetCannonBulletType(bolts, Bullet.Laser, 14)
+  SetCannonLaserWL(bolts, 4, 40)
+  SetCannonBulletExpandDuration(bolts, 20)
+  SetCannonSpeed(bolts, 2.4 + Hardness() * 0.3)
+  SetCannonShotSound(bolts, "ENEMY_LASER")
+
+  while true do
+    if Storage.phase == 1 then
+      blossoms(petal, inner)
+    elseif Storage.phase == 2 then
+      vines(vine, laser)
+    elseif Storage.phase == 3 then
+      seeds(seed, fan)
+    else
+      lastBloom(bolts, vine)
+    end
+  end
+end

@@ -1,0 +1,120 @@
+-- The second boss, the Leviathan of the undertow. Four phases, switched by
+-- its HP: two currents of bullets spiralling against each other, aimed fans
+-- with homing pursuers while it sways from side to side, a cage of super
+-- lasers with rings let through its gaps, and a last surge of turning rings
+-- and aimed lances. It flashes at each change.
+setting = { name = "boss_leviathan", graph = "boss2", hp = 2400, r = 34, item = { 12, 12, 1, 0 } }
+
+local HP = 2400
+
+function initialize()
+  SetLargeEnemy(true)
+  Storage.phase = 1
+end
+
+-- Two spirals, one turning each way; the gaps between their arms are the way through.
+local function currents(left, right)
+  local a, b = 512, 512
+  for i = 1, 60 do
+    a, b = a + 23, b - 23
+    SetCannonVector(left, 20, a)
+    FireNWayShot(left, 1, 3 + Hardness())
+    SetCannonVector(right, 20, b)
+    FireNWayShot(right, 1, 3 + Hardness())
+    WaitFlashing(6)
+  end
+end
+
+local function pursuit(fan, homing)
+  local side = 1
+  for i = 1, 4 do
+    AddMover(Mover.MoveTo, 50, 192 + side * 70, 90 + side * 10, 0.5)
+    side = -side
+    SetCannonVector(fan, 24, GetAngleToPlayer())
+    FireNWayShot(fan, 2, 5 + Hardness() * 2)
+    if i % 2 == 0 then
+      for k = -1, 1, 2 do
+        SetCannonVector(homing, 0, GetAngleToPlayer() + k * 300)
+        FireSingleShot(homing)
+      end
+    end
+    WaitFlashing(50)
+  end
+  AddMover(Mover.MoveTo, 40, 192, 100, 0.5)
+  WaitFlashing(40)
+end
+
+-- The lasers show as harmless lines for a second before they widen, and the
+-- rings come only while they stand, through the gaps between them.
+local function cage(lasers, ring)
+  local offset = GetRand(2) == 0 and 0 or 80
+  for k, laser in ipairs(lasers) do
+    SetCannonVector(laser, 0, 512 - 480 + offset + (k - 1) * 320)
+    FireSuperLaser(laser, 20, 60, 10, 90, 10)
+  end
+  WaitFlashing(70)
+  for i = 1, 4 do
+    FireRing(ring, GetAngleToPlayer() + i * 40, 16 + Hardness() * 4)
+    WaitFlashing(20)
+  end
+  WaitFlashing(60)
+end
+
+local function surge(ring, lance)
+  local turn = 0
+  for i = 1, 6 do
+    turn = turn + 51
+    FireRing(ring, turn, 18 + Hardness() * 6)
+    if i % 2 == 1 then
+      CannonAimToPlayer(lance)
+      FireStraightShot(lance, 4 + Hardness() * 2)
+    end
+    WaitFlashing(26 - Hardness() * 4)
+  end
+end
+
+function main()
+  EnterAsBoss(90, 100, HP, "LEVIATHAN", { 1800, 1200, 600 })
+
+  local left = 0
+  SetCannonBulletType(left, Bullet.Normal, 7)
+  SetCannonWayOption(left, 2048 / (3 + Hardness()), 1)
+  SetCannonSpeed(left, 1.5 + Hardness() * 0.25)
+  SetCannonShotSound(left, "ENEMY_SHOT1")
+  local right = CopyCannon(left)
+  SetCannonBulletType(right, Bullet.Normal, 8)
+  local fan = CreateCannon()
+  SetCannonBulletType(fan, Bullet.Normal, 3)
+  SetCannonWayOption(fan, 100, 8)
+  SetCannonSpeed(fan, 2 + Hardness() * 0.3)
+  SetCannonShotSound(fan, "ENEMY_SHOT2")
+  local homing = CreateCannon()
+  SetCannonBulletType(homing, Bullet.Homing, 4)
+  SetCannonSpeed(homing, 1.8 + Hardness() * 0.2)
+  SetCannonHomingOption(homing, 341, 6 + Hardness() * 2)
+  local ring = CreateCannon()
+  SetCannonBulletType(ring, Bullet.Normal, 5)
+  SetCannonSpeed(ring, 1.6 + Hardness() * 0.3)
+  SetCannonShotSound(ring, "ENEMY_SHOT1")
+  local lance = CreateCannon()
+  SetCannonBulletType(lance, Bullet.Normal, 6)
+  SetCannonWayOption(lance, 0, 8)
+  SetCannonSpeed(lance, 3 + Hardness() * 0.4)
+  SetCannonShotSound(lance, "ENEMY_SHOT2")
+  local lasers = {}
+  for k = 1, 4 do
+    lasers[k] = CreateSuperLaserCannon(8, 520)
+  end
+
+  while true do
+    if Storage.phase == 1 then
+      currents(left, right)
+    elseif Storage.phase == 2 then
+      pursuit(fan, homing)
+    elseif Storage.phase == 3 then
+      cage(lasers, ring)
+    else
+      surge(ring, lance)
+    end
+  end
+end

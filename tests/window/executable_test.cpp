@@ -53,6 +53,10 @@ TEST(Executable, OpensItsWindowAndClosesCleanly) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         setenv("ORVENNA_SCREEN", "window", 1);
+        // The GL driver is unloaded before the leak checker runs, so its own
+        // allocations cannot be told apart from ours there; the game's code is
+        // leak-checked by the headless tests.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execl(ORVENNA_EXECUTABLE, ORVENNA_EXECUTABLE, "--any", "arguments", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -20,15 +20,6 @@ constexpr int32_t kShockWaveRadius = 130;
 constexpr int32_t kShockWaveGrowFrames = 25;
 constexpr int32_t kShockWaveFrames = 26;
 
-bool IsTalkRunning() {
-    const IStageServices* stage = GetObjectStageScene();
-    return stage && stage->IsTalkRunning();
-}
-
-void PlaySE(const char* name) {
-    if (IStageServices* stage = GetObjectStageScene()) stage->PlaySE(NameId(name));
-}
-
 // An additive effect at the object, at a random angle.
 void AddEffectAt(const Object& at, const char* graphic, double zoom, int32_t blendValue) {
     IStageServices* stage = GetObjectStageScene();
@@ -183,7 +174,7 @@ void Object_Player::UpdateFocus() {
 }
 
 void Object_Player::UpdateShot() {
-    const bool talk = IsTalkRunning();
+    const bool talk = IsStageTalkRunning();
     if (!shotFlag_ && state_ == kNormal && !talk && IsButtonDown(kButtonShot)) shotFlag_ = true;
     if (state_ != kNormal || talk) {
         shotFlag_ = false;
@@ -209,12 +200,12 @@ bool Object_Player::CanMove() const { return state_ != kRespawning && state_ != 
 
 bool Object_Player::IsInvincible() const { return secondTimer_.GetCount() > 0 || state_ >= kRespawning; }
 
-bool Object_Player::CanShoot() const { return state_ == kNormal && !IsTalkRunning(); }
+bool Object_Player::CanShoot() const { return state_ == kNormal && !IsStageTalkRunning(); }
 
 bool Object_Player::CanBomb() const { return CanShoot() && GetPlayStatus().bombs >= 1; }
 
 void Object_Player::StartDeath() {
-    PlaySE("PLAYER_DEAD");
+    PlayStageSE("PLAYER_DEAD");
     EnterState(kDying, kDeathBombFrames);
 }
 
@@ -253,7 +244,7 @@ void Object_Player::CheckPowerLevel() {
     powerLevel_ = level;
     OnPowerLevelChanged(old);
     if (level > old) {
-        PlaySE("POWERUP");
+        PlayStageSE("POWERUP");
         AddEffectAt(*this, "effect_redwave", 1.0, 255);
     }
 }

@@ -54,10 +54,6 @@ constexpr int32_t kInvisibleSlashHoldFrames = 10;
 constexpr int32_t kInvisibleSlashShrinkFrames = 5;
 constexpr int32_t kInvisibleSlashFrames = 16;
 
-void PlaySE(const char* name) {
-    if (IStageServices* stage = GetObjectStageScene()) stage->PlaySE(NameId(name));
-}
-
 int32_t PowerLevel() { return GetPlayStatus().GetPowerLevel(); }
 
 }  // namespace
@@ -136,7 +132,7 @@ void Object_Player_Mikoto::MainShot() {
         SpawnShot(*this, p.x, p.y, vx, kMainShotSpeed, kMainShotGraphic, power, kMainShotBlend, false);
         SpawnShot(*this, -p.x, p.y, -vx, kMainShotSpeed, kMainShotGraphic, power, kMainShotBlend, false);
     }
-    PlaySE("PLAYER_SHOT_MAIN1");
+    PlayStageSE("PLAYER_SHOT_MAIN1");
 }
 
 void Object_Player_Mikoto::OnFocusStart() {
@@ -198,7 +194,7 @@ void Object_Player_Mikoto::UpdateShot() {
         ChargeAttack();
     }
     if (gauge_ > kFullGauge) {
-        PlaySE("POWERUP");
+        PlayStageSE("POWERUP");
         gauge_ -= kFullGauge;
         ++GetPlayStatus().bombs;
     }
@@ -222,7 +218,7 @@ void Object_Player_Mikoto::ChargeAttack() {
             wave->SetCancelProof(true);
         }
     }
-    PlaySE("SLASH");
+    PlayStageSE("SLASH");
     Object_Bullet* slash = SpawnShot(*this, 0, kCloseSlashOffsetY, 0, kCloseSlashSpeed,
                                      kongou ? kKongouSlashGraphic : kInvisibleSlashGraphic, kongou ? power : 0,
                                      kSlashBlend, true);
@@ -252,7 +248,7 @@ void Object_Player_Mikoto::ChargeAttack() {
 void Object_Player_Mikoto::Bomb() {
     CancelCharge();
     Object_Player::Bomb();
-    PlaySE("PLAYER_SHOT_LIMIT_START");
+    PlayStageSE("PLAYER_SHOT_LIMIT_START");
     switch (weapon_) {
         case kGalm:
             GalmBomb();

@@ -55,15 +55,6 @@ constexpr int32_t kLaserCloseFrames = 6;
 constexpr int32_t kSwordMoveFrames = 20;
 constexpr double kSwordMoveCruise = 0.5;
 
-bool IsTalkRunning() {
-    const IStageServices* stage = GetObjectStageScene();
-    return stage && stage->IsTalkRunning();
-}
-
-void PlaySE(const char* name) {
-    if (IStageServices* stage = GetObjectStageScene()) stage->PlaySE(NameId(name));
-}
-
 template <class M, class... Args>
 std::unique_ptr<Mover> Make(Args... args) {
     return std::make_unique<M>(args...);
@@ -120,7 +111,7 @@ void Object_Player_Vireth::MainShot() {
         SpawnShot(*this, p.x, p.y, vx, kMainShotSpeed, kMainShotGraphic, power, kMainShotBlend, false);
         SpawnShot(*this, -p.x, p.y, -vx, kMainShotSpeed, kMainShotGraphic, power, kMainShotBlend, false);
     }
-    PlaySE("PLAYER_SHOT_MAIN1");
+    PlayStageSE("PLAYER_SHOT_MAIN1");
 }
 
 void Object_Player_Vireth::PlaceSwords() {
@@ -173,7 +164,7 @@ void Object_Player_Vireth::UpdateShot() {
         gauge_ -= costs.first;
     }
     if (state_ == kSpecial) {
-        if (IsButtonReleased(kButtonCharge) || IsTalkRunning() || gauge_ <= 0) {
+        if (IsButtonReleased(kButtonCharge) || IsStageTalkRunning() || gauge_ <= 0) {
             CancelCharge();
             if (gauge_ <= 0) gauge_ = kOverheatGauge;
         }
@@ -188,7 +179,7 @@ void Object_Player_Vireth::UpdateShot() {
 void Object_Player_Vireth::ChargeAttack() {
     CancelCharge();
     for (Object_PlayerOption_Sword* sword : swords_) sword->CancelAttack();
-    PlaySE("PLAYER_SHOT_CHARGE");
+    PlayStageSE("PLAYER_SHOT_CHARGE");
     if (WeaponCode() == kShield) {
         SpawnShield();
     } else if (WeaponCode() == kLaser) {
@@ -286,7 +277,7 @@ void Object_Player_Vireth::OnHitByEnemy(Object_Enemy& enemy) {
 
 void Object_Player_Vireth::Bomb() {
     CancelCharge();
-    PlaySE("PLAYER_SHOT_BOMB1");
+    PlayStageSE("PLAYER_SHOT_BOMB1");
     const int32_t power = vireth_settings::BombAttack();
     SpawnBombRingsAndCore(power / 10);
     AddMover(std::make_unique<Mover_Sound>(160, "ENEMY_CHARGE"));

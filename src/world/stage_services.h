@@ -46,3 +46,8 @@ public:
 // and clears it when it ends; requests made while it is null are dropped.
 void SetObjectStageScene(IStageServices* services);
 IStageServices* GetObjectStageScene();
+
+// The running stage's conversation flag (false between stages) and its sound
+// requests (dropped between stages), for code that acts on whichever stage runs.
+bool IsStageTalkRunning();
+void PlayStageSE(const char* name);

@@ -3,13 +3,15 @@
 // Each frame sets the blend mode and brightness before every sprite, as the
 // game's sprites do. Run under Xvfb (or SDL_VIDEODRIVER=offscreen); prints
 // frames per second of both and their ratio, the figure to watch. Use
-// --benchmark_repetitions=5 on a busy machine: the summary keeps the best.
+// --benchmark_repetitions=5 on a busy machine: the summary gives the medians and
+// the sprites per frame each renderer sustains at 60 fps.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -64,24 +66,54 @@ struct Measure {
     double fps = 0, cpuMs = 0;
 };
 
-// The best of the runs of each kind: on a shared machine, other work only ever slows a run down.
+// Every run of each kind; the summary gives the medians (repetitions make several
+// runs) and, from a straight line fitted to the median frame times, the number of
+// sprites each renderer draws in a 60 fps frame (16.7 ms).
 struct Results {
-    std::map<int, Measure> ours, sdl;
-    void Record(std::map<int, Measure>& kind, int n, Measure m) {
-        Measure& best = kind[n];
-        best.fps = std::max(best.fps, m.fps);
-        best.cpuMs = best.cpuMs > 0 ? std::min(best.cpuMs, m.cpuMs) : m.cpuMs;
+    std::map<int, std::vector<Measure>> ours, sdl;
+    void Record(std::map<int, std::vector<Measure>>& kind, int n, Measure m) { kind[n].push_back(m); }
+
+    static double Median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
     }
+    static Measure Median(const std::vector<Measure>& runs) {
+        std::vector<double> fps, cpu;
+        for (const Measure& m : runs) fps.push_back(m.fps), cpu.push_back(m.cpuMs);
+        return {Median(fps), Median(cpu)};
+    }
+    // Least squares over (sprites, ms per frame); 0 when there are too few points.
+    static double SpritesAt60(const std::map<int, Measure>& medians) {
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (const auto& [sprites, m] : medians) {
+            if (m.fps <= 0) continue;
+            const double x = sprites, y = 1000 / m.fps;
+            n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+        }
+        const double d = n * sxx - sx * sx;
+        if (n < 2 || d <= 0) return 0;
+        const double slope = (n * sxy - sx * sy) / d, intercept = (sy - slope * sx) / n;
+        return slope > 0 ? std::max(0.0, (1000.0 / 60 - intercept) / slope) : 0;
+    }
+
     ~Results() {
-        if (ours.empty() && sdl.empty()) return;
-        std::printf("\nbest of the runs       frames per second         CPU ms per frame\n");
+        std::map<int, Measure> mineMedians, sdlMedians;
+        for (const auto& [n, runs] : ours) mineMedians[n] = Median(runs);
+        for (const auto& [n, runs] : sdl) sdlMedians[n] = Median(runs);
+        if (mineMedians.empty() || sdlMedians.empty()) return;
+        std::printf("\nmedian of the runs     frames per second         CPU ms per frame\n");
         std::printf("sprites            ours     SDL  ratio         ours     SDL  ratio\n");
-        for (const auto& [n, m] : ours) {
-            auto other = sdl.find(n);
-            if (other == sdl.end() || other->second.fps <= 0 || m.cpuMs <= 0) continue;
+        for (const auto& [n, m] : mineMedians) {
+            auto other = sdlMedians.find(n);
+            if (other == sdlMedians.end() || other->second.fps <= 0 || m.cpuMs <= 0) continue;
             std::printf("%7d         %7.1f %7.1f  %5.2f      %7.1f %7.1f  %5.2f\n", n, m.fps, other->second.fps,
                         m.fps / other->second.fps, m.cpuMs, other->second.cpuMs, other->second.cpuMs / m.cpuMs);
         }
+        const double mine = SpritesAt60(mineMedians), theirs = SpritesAt60(sdlMedians);
+        std::printf("sprites per frame at 60 fps (line fitted to the medians): ours %.0f, SDL %.0f", mine, theirs);
+        if (theirs > 0) std::printf(", ratio %.2f", mine / theirs);
+        std::printf("\n");
     }
 };
 

@@ -2,22 +2,29 @@
 // graze and hit tests on every bullet, with and without bullet-cancelling shots, and
 // with lasers cut by a player beam. The cost should grow linearly with the bullets.
 //
+// The world is the game's own: the first ship at full power with its shot held (its
+// options and shots move and hit too), and the balance tables read from our data/.
 // Bullets that left or were erased are put back between frames, outside the timing,
 // so every frame moves the same number. The player is kept invincible so that hits
 // are tested but never end the run. "allocs" counts operator new per frame.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <random>
 
-#include "../tests/world/test_ship.h"
+#include <unistd.h>
+
+#include "core/input.h"
+#include "core/play_status.h"
 #include "core/setting_tables.h"
 #include "core/trig.h"
 #include "kit/headless/headless.h"
 #include "world/mover.h"
+#include "world/object_player_vireth.h"
 #include "world/stage.h"
 
 namespace {
@@ -26,13 +33,14 @@ std::atomic<long> g_allocations{0};
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined into a caller, GCC takes the free for a mismatch with new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,17 +77,23 @@ enum Scenario { kRain = 0, kBomb = 1, kLasers = 2 };
 class StageBench {
 public:
     StageBench(int bullets, Scenario scenario) : bullets_(bullets), scenario_(scenario) {
-        static bool once = [] {
-            kit::headless::Install();
+        static kit::headless::HeadlessBackend& headless = []() -> kit::headless::HeadlessBackend& {
+            kit::headless::HeadlessBackend& backend = kit::headless::Install();
+            backend.logCalls = false;
+            if (chdir(ORVENNA_SOURCE_DIR) != 0) std::perror("cannot enter the game folder");
             InitTrigTables();
-            GetSettingTables()["Score"].rows["Graze"] = {{"10"}, 1};
-            GetSettingTables()["Score"].rows["ShotHit"] = {{"1"}, 1};
-            return true;
+            InitInput();
+            LoadAllSettingTables();
+            return backend;
         }();
-        (void)once;
+        kit_ = &headless;
+        GetPlayStatus().ResetForNewGame();
+        GetPlayStatus().player = 0;
+        GetPlayStatus().weapon = Object_Player_Vireth::kShield;
+        GetPlayStatus().power = kMaxPower;
         StagePoolSizes sizes;
         sizes.enemyBullets = bullets;
-        ship_ = std::make_shared<TestShip>();
+        ship_ = std::make_shared<Object_Player_Vireth>();
         world_ = std::make_unique<Stage>(services_, ship_, sizes);
         services_.world = world_.get();
         SetObjectStageScene(&services_);
@@ -103,6 +117,11 @@ public:
 
     void Refill() {
         while (static_cast<int>(world_->GetEnemyBullets().GetLive().size()) < bullets_) SpawnBullet();
+    }
+    // The shot key held, as in play.
+    void ReadInput() {
+        kit_->keys[kKeyZ] = 1;
+        UpdateInput();
     }
     void Frame() { world_->Update(); }
 
@@ -145,7 +164,8 @@ private:
     Scenario scenario_;
     std::mt19937 random_{2026};
     BenchServices services_;
-    std::shared_ptr<TestShip> ship_;
+    kit::headless::HeadlessBackend* kit_ = nullptr;
+    std::shared_ptr<Object_Player_Vireth> ship_;
     std::unique_ptr<Stage> world_;
     Object_Enemy carriers_[20];
 };
@@ -157,6 +177,7 @@ void BM_StageUpdate(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         bench.Refill();
+        bench.ReadInput();
         const long before = g_allocations.load();
         state.ResumeTiming();
         bench.Frame();

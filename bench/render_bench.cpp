@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "kit/backend.h"
@@ -228,7 +229,16 @@ void SdlRenderer(benchmark::State& state) {
     SDL_Quit();
 }
 
-}  // namespace
+// A fixed number of frames per run, about a second and a half each: left to choose
+// its own count, the library's trial runs of a frame or two would enter the summary.
+const bool kRegistered = [] {
+    constexpr std::pair<int, int> kLoads[] = {{2000, 120}, {5000, 60}, {10000, 30}, {20000, 15}};
+    for (const auto& [sprites, frames] : kLoads) {
+        for (auto* run : {benchmark::RegisterBenchmark("OurRenderer", OurRenderer),
+                          benchmark::RegisterBenchmark("SdlRenderer", SdlRenderer)})
+            run->Arg(sprites)->Iterations(frames)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    return true;
+}();
 
-BENCHMARK(OurRenderer)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SdlRenderer)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace

@@ -3,9 +3,10 @@
 // the spawn to the title's first frame on screen, loading the program included.
 // The probe's shutdown runs after the timing. The counters are the steps' shares
 // in milliseconds, from the probe's own clock (which starts at its main):
-// kit (window, archives, tables), input, graphics (definitions), sound (tables),
-// settings, scripts (common.lua and system.lua), enemies (definitions) and title
-// (its images, fonts and first frame). Needs a display: run under xvfb-run.
+// window (the kit's start: window, OpenGL, renderer), archives (and the tables of
+// sines), input, graphics (definitions), sound (tables), settings, scripts
+// (common.lua and system.lua), enemies (definitions) and title (its images, fonts
+// and first frame). Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -56,8 +56,8 @@ medians() {
         print "| renderer | sprites | frames per second (median) | CPU ms per frame |"
         print "| --- | ---: | ---: | ---: |"
       } else if (mode == "startup") {
-        print "| to the title (median) | kit | input | graphics | sound | settings | scripts | enemies | title |"
-        print "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
+        print "| to the title (median) | window | archives | input | graphics | sound | settings | scripts | enemies | title |"
+        print "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
       } else {
         print "| benchmark | time per frame (median) | sprites per second |"
         print "| --- | ---: | ---: |"
@@ -76,7 +76,7 @@ medians() {
         split(name, part, "/")
         printf "| %s | %s | %.1f | %.2f |\n", part[1] == "OurRenderer" ? "ours" : "SDL_Renderer", part[2], col("fps"), col("cpu_ms")
       } else if (mode == "startup") {
-        printf "| %.0f ms | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f |\n", t, col("kit_ms"), col("input_ms"),
+        printf "| %.0f ms | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f |\n", t, col("window_ms"), col("archives_ms"), col("input_ms"),
                col("graphics_ms"), col("sound_ms"), col("settings_ms"), col("scripts_ms"), col("enemies_ms"), col("title_ms")
       } else {
         printf "| %s | %.3f ms | %.3g |\n", name, t, col("items_per_second")
@@ -104,7 +104,7 @@ echo
 # The two renderers' runs interleaved at random, so that a change in the load on
 # a shared machine falls on both alike.
 if run render 'OurRenderer|SdlRenderer' --benchmark_enable_random_interleaving=true; then
-  medians render render
+  medians render render | { read -r head; read -r rule; echo "$head"; echo "$rule"; sort -t'|' -k2,2 -k3,3n; }
   echo
   echo '```'
   sed -n '/^median of the runs/,/^sprites per frame at 60 fps/p' "$logs/render.log"

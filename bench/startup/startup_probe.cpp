@@ -8,7 +8,7 @@
 //
 // When the title's first frame has been shown it writes one line to standard
 // output, the milliseconds since main at the end of each start-up step, in order:
-//   kit=12.3 input=... graphics=... sound=... settings=... scripts=... enemies=... title=...
+//   window=412.3 archives=... input=... graphics=... sound=... settings=... scripts=... enemies=... title=...
 // then leaves the title as the player's Exit would, through the normal shutdown.
 // It writes nothing when the game could not start. The full-screen question is
 // answered "window" (ORVENNA_SCREEN, unless already set): no player waits on it.
@@ -77,6 +77,14 @@ Step Marked(Step step, const char* name) {
 
 }  // namespace
 
+// The kit's start: the window, its OpenGL context and the renderer.
+extern "C" int __real__ZN3kit4InitEv();
+extern "C" int __wrap__ZN3kit4InitEv() {
+    const int result = __real__ZN3kit4InitEv();
+    Mark("window");
+    return result;
+}
+
 // The frame counts as shown once the back end has presented it. A frame that
 // the pacing skips after the title's long Start never reaches here.
 extern "C" void __real__ZN3kit4FlipEv();
@@ -105,9 +113,9 @@ int main(int argc, char** argv) {
     setenv("ORVENNA_SCREEN", "window", 0);
 
     StartupSteps steps = DefaultStartupSteps();
-    // The kit starts (window, archives, tables of sines) before the first step.
+    // Between the kit's start and the first step: the archives and the tables of sines.
     steps.initInput = [initInput = steps.initInput] {
-        Mark("kit");
+        Mark("archives");
         initInput();
         Mark("input");
     };

@@ -13,11 +13,15 @@ repetitions=${REPETITIONS:-5}
 soak_minutes=${SOAK_MINUTES:-3}
 build=${BUILD_DIR:-build/bench}
 
-tools/install-deps.sh test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVENNA_TESTS=OFF -DORVENNA_BENCH=ON > /dev/null
-cmake --build "$build" --parallel "$(nproc)" --target orvenna_bench > /dev/null
 logs=$build/bench-logs
 mkdir -p "$logs"
+tools/install-deps.sh test >&2
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVENNA_TESTS=OFF -DORVENNA_BENCH=ON &&
+       cmake --build "$build" --parallel "$(nproc)" --target orvenna_bench; } > "$logs/build.log" 2>&1; then
+  tail -n 30 "$logs/build.log" >&2
+  echo "the Release build with benchmarks failed (is libbenchmark-dev installed?): see $logs/build.log" >&2
+  exit 1
+fi
 
 # No sound card here: the dummy driver keeps start-up the same from run to run.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

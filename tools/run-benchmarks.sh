@@ -15,6 +15,7 @@ build=${BUILD_DIR:-build/bench}
 
 logs=$build/bench-logs
 mkdir -p "$logs"
+rm -f "$logs"/*
 tools/install-deps.sh test >&2
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVENNA_TESTS=OFF -DORVENNA_BENCH=ON &&
        cmake --build "$build" --parallel "$(nproc)" --target orvenna_bench; } > "$logs/build.log" 2>&1; then
@@ -89,21 +90,17 @@ medians() {
 }
 
 status=0
-llvm=$(ldd /usr/lib/*/dri/swrast_dri.so 2>/dev/null | grep -oE 'libLLVM-[0-9]+' | head -n 1 || true)
-echo "## Machine"
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+peak=""
+# The detailed tables, printed after the summary.
+{
 echo
-echo "- date: $(date -u +%Y-%m-%d), $repetitions repetitions of each benchmark, medians"
-echo "- nproc: $(nproc); CPU: $(grep -m 1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'); memory: $(free -h | awk '/^Mem:/ {print $2}')"
-echo "- Mesa $(dpkg-query -W -f='${Version}' libgl1-mesa-dri 2>/dev/null || echo '?') (llvmpipe on ${llvm:-LLVM ?}), $(dpkg-query -W -f='Xvfb ${Version}' xvfb 2>/dev/null || echo 'no Xvfb'), SDL $(dpkg-query -W -f='${Version}' libsdl2-2.0-0 2>/dev/null || echo '?')"
-echo "- load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-
-echo
-echo "## World update per frame"
+echo "### World update per frame"
 echo
 if run world 'BM_StageUpdate/'; then medians world world; else status=1; fi
 
 echo
-echo "## Sprites per frame: our renderer against SDL's, same run"
+echo "### Sprites per frame: our renderer against SDL's, same run"
 echo
 # The two renderers' runs interleaved at random, so that a change in the load on
 # a shared machine falls on both alike.
@@ -118,21 +115,21 @@ else
 fi
 
 echo
-echo "## Start-up time to the title"
+echo "### Start-up time to the title"
 echo
 if run startup 'BM_StartupToTitle'; then medians startup startup; else status=1; fi
 
 echo
-echo "## Bullet sprites (update and draw, headless kit)"
+echo "### Bullet sprites (update and draw, headless kit)"
 echo
 if run sprites 'BM_BulletSprites|BM_SpritesetFrame'; then medians sprites sprites; else status=1; fi
 
 echo
-echo "## Peak memory in stage 3"
+echo "### Peak memory in stage 3"
 echo
 if [ -f tools/soak.sh ]; then
   if bash tools/soak.sh --stage 3 --minutes "$soak_minutes" > "$logs/soak.log" 2>&1; then
-    peak=$(grep -o 'VmHWM[^0-9]*[0-9]*' "$logs/soak.log" | grep -o '[0-9]*$' | sort -n | tail -n 1)
+    peak=$(grep -o 'VmHWM[^0-9]*[0-9]*' "$logs/soak.log" | grep -o '[0-9]*$' | sort -n | tail -n 1 || true)
     if [ -n "$peak" ]; then
       echo "- peak RSS (VmHWM) over $soak_minutes minutes of stage 3: $peak kB ($((peak / 1024)) MiB)"
     else
@@ -146,4 +143,30 @@ if [ -f tools/soak.sh ]; then
 else
   echo "- tools/soak.sh is missing: peak memory in stage 3 not measured"
 fi
+} > "$logs/figures.md"
+
+# median_ms FILE NAME-PATTERN: the median real time of the first matching row, in ms.
+median_ms() {
+  [ -f "$1" ] || { printf "?"; return; }
+  awk -F, -v pattern="$2" '$1 ~ pattern && /_median"/ && !found {
+      t = $3; u = $5; found = 1; printf "%.3f", u == "us" ? t / 1000 : u == "ns" ? t / 1e6 : u == "s" ? t * 1000 : t }
+    END { if (!found) printf "?" }' "$1"
+}
+world_ms() { median_ms "$logs/world.csv" "bullets:$1/scenario:0_"; }
+
+llvm=$(ldd /usr/lib/*/dri/swrast_dri.so 2>/dev/null | grep -oE 'libLLVM-[0-9]+' | head -n 1 || true)
+echo "### Machine"
+echo
+echo "- date: $(date -u +%Y-%m-%d), $repetitions repetitions of each benchmark, medians"
+echo "- nproc: $(nproc); CPU: $(grep -m 1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'); memory: $(free -h | awk '/^Mem:/ {print $2}')"
+echo "- Mesa $(dpkg-query -W -f='${Version}' libgl1-mesa-dri 2>/dev/null || echo '?') (llvmpipe on ${llvm:-LLVM ?}), $(dpkg-query -W -f='Xvfb ${Version}' xvfb 2>/dev/null || echo 'no Xvfb'), SDL $(dpkg-query -W -f='${Version}' libsdl2-2.0-0 2>/dev/null || echo '?')"
+echo "- load average at the start: $load; at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "### Summary"
+echo
+echo "- world update per frame, rain of enemy bullets: 500: $(world_ms 500) ms; 5,000: $(world_ms 5000) ms; 20,000: $(world_ms 20000) ms"
+echo "- $(grep -m 1 '^sprites per frame at 60 fps' "$logs/render.log" 2>/dev/null || echo 'sprites per frame at 60 fps: not measured')"
+echo "- start-up time to the title: $(median_ms "$logs/startup.csv" StartupToTitle) ms"
+if [ -n "$peak" ]; then echo "- peak memory in stage 3: $((peak / 1024)) MiB"; else echo "- peak memory in stage 3: not measured"; fi
+cat "$logs/figures.md"
 exit $status

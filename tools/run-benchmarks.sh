@@ -145,14 +145,14 @@ else
 fi
 } > "$logs/figures.md"
 
-# median_ms FILE NAME-PATTERN: the median real time of the first matching row, in ms.
+# median_ms FILE NAME-PATTERN DECIMALS: the median real time of the first matching row, in ms.
 median_ms() {
   [ -f "$1" ] || { printf "?"; return; }
-  awk -F, -v pattern="$2" '$1 ~ pattern && /_median"/ && !found {
-      t = $3; u = $5; found = 1; printf "%.3f", u == "us" ? t / 1000 : u == "ns" ? t / 1e6 : u == "s" ? t * 1000 : t }
+  awk -F, -v pattern="$2" -v format="%.$3f" '$1 ~ pattern && /_median"/ && !found {
+      t = $3; u = $5; found = 1; printf format, u == "us" ? t / 1000 : u == "ns" ? t / 1e6 : u == "s" ? t * 1000 : t }
     END { if (!found) printf "?" }' "$1"
 }
-world_ms() { median_ms "$logs/world.csv" "bullets:$1/scenario:0_"; }
+world_ms() { median_ms "$logs/world.csv" "bullets:$1/scenario:0_" 3; }
 
 llvm=$(ldd /usr/lib/*/dri/swrast_dri.so 2>/dev/null | grep -oE 'libLLVM-[0-9]+' | head -n 1 || true)
 echo "### Machine"
@@ -166,7 +166,7 @@ echo "### Summary"
 echo
 echo "- world update per frame, rain of enemy bullets: 500: $(world_ms 500) ms; 5,000: $(world_ms 5000) ms; 20,000: $(world_ms 20000) ms"
 echo "- $(grep -m 1 '^sprites per frame at 60 fps' "$logs/render.log" 2>/dev/null || echo 'sprites per frame at 60 fps: not measured')"
-echo "- start-up time to the title: $(median_ms "$logs/startup.csv" StartupToTitle) ms"
+echo "- start-up time to the title: $(median_ms "$logs/startup.csv" StartupToTitle 0) ms"
 if [ -n "$peak" ]; then echo "- peak memory in stage 3: $((peak / 1024)) MiB"; else echo "- peak memory in stage 3: not measured"; fi
 cat "$logs/figures.md"
 exit $status

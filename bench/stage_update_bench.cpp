@@ -6,7 +6,8 @@
 // options and shots move and hit too), and the balance tables read from our data/.
 // Bullets that left or were erased are put back between frames, outside the timing,
 // so every frame moves the same number. The player is kept invincible so that hits
-// are tested but never end the run. "allocs" counts operator new per frame.
+// are tested but never end the run. "allocs" counts operator new per frame and
+// "player_shots" the ship's shots in flight, on average.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -124,6 +125,8 @@ public:
         UpdateInput();
     }
     void Frame() { world_->Update(); }
+    // The ship's own shots in flight, to show that it fires.
+    int PlayerShots() const { return static_cast<int>(world_->GetPlayerShots().GetLive().size()); }
 
 private:
     double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
@@ -173,7 +176,7 @@ private:
 void BM_StageUpdate(benchmark::State& state) {
     const int bullets = static_cast<int>(state.range(0));
     StageBench bench(bullets, static_cast<Scenario>(state.range(1)));
-    long allocations = 0;
+    long allocations = 0, playerShots = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.Refill();
@@ -182,10 +185,13 @@ void BM_StageUpdate(benchmark::State& state) {
         state.ResumeTiming();
         bench.Frame();
         allocations += g_allocations.load() - before;
+        playerShots += bench.PlayerShots();
     }
     state.counters["per_bullet"] =
         benchmark::Counter(bullets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["player_shots"] =
+        benchmark::Counter(static_cast<double>(playerShots), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

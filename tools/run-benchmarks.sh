@@ -55,8 +55,8 @@ medians() {
     /^name,/ {
       for (i = 1; i <= NF; ++i) { key = $i; gsub(/"/, "", key); column[key] = i }
       if (mode == "world") {
-        print "| enemy bullets | scenario | time per frame (median) | per bullet | allocations per frame |"
-        print "| ---: | --- | ---: | ---: | ---: |"
+        print "| enemy bullets | scenario | CPU time per frame (median) | per bullet | allocations per frame | player shots |"
+        print "| ---: | --- | ---: | ---: | ---: | ---: |"
       } else if (mode == "render") {
         print "| renderer | sprites | frames per second (median) | CPU ms per frame |"
         print "| --- | ---: | ---: | ---: |"
@@ -64,7 +64,7 @@ medians() {
         print "| to the title (median) | window | archives | input | graphics | sound | settings | scripts | enemies | title |"
         print "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
       } else {
-        print "| benchmark | time per frame (median) | sprites per second |"
+        print "| benchmark | CPU time per frame (median) | sprites per second |"
         print "| --- | ---: | ---: |"
       }
       next
@@ -72,11 +72,14 @@ medians() {
     !/_median"/ { next }
     {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/^BM_/, "", name)
-      t = ms(col("real_time"), col("time_unit"))
+      # Wall time where the benchmark times by it (the renderers, start-up), else
+      # the CPU time of the thread, which other work on a busy machine disturbs less.
+      t = ms(col(mode == "world" || mode == "sprites" ? "cpu_time" : "real_time"), col("time_unit"))
       if (mode == "world") {
         split(name, part, "/"); sub(/.*:/, "", part[2]); sub(/.*:/, "", part[3])
         look = part[3] == 0 ? "rain" : part[3] == 1 ? "rain under 11 bomb circles" : "rain with lasers cut by a beam"
-        printf "| %s | %s | %.3f ms | %.1f ns | %.1f |\n", part[2], look, t, col("per_bullet") * 1e9, col("allocs")
+        printf "| %s | %s | %.3f ms | %.1f ns | %.1f | %.0f |\n", part[2], look, t, col("per_bullet") * 1e9, col("allocs"),
+               col("player_shots")
       } else if (mode == "render") {
         split(name, part, "/")
         printf "| %s | %s | %.1f | %.2f |\n", part[1] == "OurRenderer" ? "ours" : "SDL_Renderer", part[2], col("fps"), col("cpu_ms")
@@ -145,14 +148,15 @@ else
 fi
 } > "$logs/figures.md"
 
-# median_ms FILE NAME-PATTERN DECIMALS: the median real time of the first matching row, in ms.
+# median_ms FILE NAME-PATTERN DECIMALS COLUMN: the median of the first matching row
+# in ms, of wall time (COLUMN 3) or CPU time (4).
 median_ms() {
   [ -f "$1" ] || { printf "?"; return; }
-  awk -F, -v pattern="$2" -v format="%.$3f" '$1 ~ pattern && /_median"/ && !found {
-      t = $3; u = $5; found = 1; printf format, u == "us" ? t / 1000 : u == "ns" ? t / 1e6 : u == "s" ? t * 1000 : t }
+  awk -F, -v pattern="$2" -v format="%.$3f" -v column="$4" '$1 ~ pattern && /_median"/ && !found {
+      t = $column; u = $5; found = 1; printf format, u == "us" ? t / 1000 : u == "ns" ? t / 1e6 : u == "s" ? t * 1000 : t }
     END { if (!found) printf "?" }' "$1"
 }
-world_ms() { median_ms "$logs/world.csv" "bullets:$1/scenario:0_" 3; }
+world_ms() { median_ms "$logs/world.csv" "bullets:$1/scenario:0_" 3 4; }
 
 llvm=$(ldd /usr/lib/*/dri/swrast_dri.so 2>/dev/null | grep -oE 'libLLVM-[0-9]+' | head -n 1 || true)
 echo "### Machine"
@@ -164,9 +168,9 @@ echo "- load average at the start: $load; at the end: $(cut -d' ' -f1-3 /proc/lo
 echo
 echo "### Summary"
 echo
-echo "- world update per frame, rain of enemy bullets: 500: $(world_ms 500) ms; 5,000: $(world_ms 5000) ms; 20,000: $(world_ms 20000) ms"
+echo "- world update per frame (CPU time), rain of enemy bullets: 500: $(world_ms 500) ms; 5,000: $(world_ms 5000) ms; 20,000: $(world_ms 20000) ms"
 echo "- $(grep -m 1 '^sprites per frame at 60 fps' "$logs/render.log" 2>/dev/null || echo 'sprites per frame at 60 fps: not measured')"
-echo "- start-up time to the title: $(median_ms "$logs/startup.csv" StartupToTitle 0) ms"
+echo "- start-up time to the title: $(median_ms "$logs/startup.csv" StartupToTitle 0 3) ms"
 if [ -n "$peak" ]; then echo "- peak memory in stage 3: $((peak / 1024)) MiB"; else echo "- peak memory in stage 3: not measured"; fi
 cat "$logs/figures.md"
 exit $status

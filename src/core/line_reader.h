@@ -10,9 +10,12 @@
 // empty token as the end of the row (see ReadRow).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class FileReader;
 
 namespace Kel {
 
@@ -65,5 +68,15 @@ protected:
 // The cells of one row: tokens up to the end of the line or the first empty
 // token, whichever comes first.
 std::vector<std::string> ReadRow(ListReader& reader);
+
+using RowFunction = std::function<void(std::vector<std::string>& cells)>;
+
+// Calls each with the cells of every row of the open file, each line cut by
+// Tokens (TSVLineReader or CSVLineReader). Lines hold at most 255 bytes (the
+// rest of a longer one is the next line); lines starting with "/" are comments
+// and rows without cells are passed over. A std::invalid_argument thrown by
+// each comes out as a DataError naming the file and the line.
+template <typename Tokens>
+void ForEachRow(FileReader& file, const RowFunction& each);
 
 }  // namespace Kel

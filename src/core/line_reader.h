@@ -1,4 +1,5 @@
-// Tokenizers for one line of a TSV, CSV or similar data file.
+// Tokenizers for one line of a TSV, CSV or similar data file, and the walk
+// over the rows of a whole file.
 //
 // A token runs up to the next separator; the separator itself is consumed.
 // Characters a reader skips (blanks, and tabs in CSV) are dropped wherever

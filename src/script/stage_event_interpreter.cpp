@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <new>
-#include <stdexcept>
 #include <unordered_map>
 
 extern "C" {
@@ -11,7 +10,6 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "core/data_error.h"
 #include "core/file_reader.h"
 #include "core/line_reader.h"
 #include "core/script_host.h"

@@ -1,7 +1,6 @@
 #include "script/talk_event_interpreter.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/data_error.h"
 #include "core/file_reader.h"

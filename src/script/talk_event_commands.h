@@ -21,10 +21,6 @@ using CommandBase = TalkEventInterpreter::CommandBase;
 
 // The argument shapes that several keywords share; each keyword's class adds
 // its Execute.
-class ArgumentlessCommand : public CommandBase {
-public:
-    void SetArguments(const std::vector<std::string>&) override {}
-};
 
 // A frame count; the keyword names the command in the error for a malformed one.
 class FramesCommand : public CommandBase {
@@ -59,18 +55,18 @@ protected:
     NameId key_;
 };
 
-class Command_Open final : public ArgumentlessCommand {
+class Command_Open final : public CommandBase {
 public:
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
 };
 
 // Closes the window and empties both lines; the speaker's name stays.
-class Command_Close final : public ArgumentlessCommand {
+class Command_Close final : public CommandBase {
 public:
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
 };
 
-class Command_WaitKey final : public ArgumentlessCommand {
+class Command_WaitKey final : public CommandBase {
 public:
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
 };

@@ -1,5 +1,10 @@
 #include "core/line_reader.h"
 
+#include <stdexcept>
+
+#include "core/data_error.h"
+#include "core/file_reader.h"
+
 namespace Kel {
 
 const std::string& ListReader::NextToken() {
@@ -33,5 +38,24 @@ std::vector<std::string> ReadRow(ListReader& reader) {
     }
     return cells;
 }
+
+template <typename Tokens>
+void ForEachRow(FileReader& file, const RowFunction& each) {
+    char line[256];
+    while (!file.IsEOF() && file.ReadLine(line, sizeof line) >= 0) {
+        if (line[0] == '/') continue;
+        Tokens tokens(line);
+        std::vector<std::string> cells = ReadRow(tokens);
+        if (cells.empty()) continue;
+        try {
+            each(cells);
+        } catch (const std::invalid_argument& error) {
+            throw DataError(file.Path(), file.LineNumber(), error.what());
+        }
+    }
+}
+
+template void ForEachRow<TSVLineReader>(FileReader&, const RowFunction&);
+template void ForEachRow<CSVLineReader>(FileReader&, const RowFunction&);
 
 }  // namespace Kel

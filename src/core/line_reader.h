@@ -1,4 +1,5 @@
-// Tokenizers for one line of a TSV, CSV or similar data file.
+// Tokenizers for one line of a TSV, CSV or similar data file, and the walk
+// over the rows of a whole file.
 //
 // A token runs up to the next separator; the separator itself is consumed.
 // Characters a reader skips (blanks, and tabs in CSV) are dropped wherever
@@ -10,9 +11,12 @@
 // empty token as the end of the row (see ReadRow).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class FileReader;
 
 namespace Kel {
 
@@ -65,5 +69,15 @@ protected:
 // The cells of one row: tokens up to the end of the line or the first empty
 // token, whichever comes first.
 std::vector<std::string> ReadRow(ListReader& reader);
+
+using RowFunction = std::function<void(std::vector<std::string>& cells)>;
+
+// Calls each with the cells of every row of the open file, each line cut by
+// Tokens (TSVLineReader or CSVLineReader). Lines hold at most 255 bytes (the
+// rest of a longer one is the next line); lines starting with "/" are comments
+// and rows without cells are passed over. A std::invalid_argument thrown by
+// each comes out as a DataError naming the file and the line.
+template <typename Tokens>
+void ForEachRow(FileReader& file, const RowFunction& each);
 
 }  // namespace Kel

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kLineBufferSize = 256;  // so a line holds at most 255 bytes
-
 // Where a cell stands, for error messages.
 std::string CellName(const std::string& table, const std::string& row, int column) {
     return "column " + std::to_string(column) + " of row \"" + row + "\" in setting table \"" + table + "\"";
@@ -81,17 +79,12 @@ void LoadSettingTable(const std::string& directory, const std::string& fileName)
     if (!reader.IsOpen()) return;
     SettingTable table;
     table.file = reader.Path();
-    char line[kLineBufferSize];
-    while (!reader.IsEOF()) {
-        if (reader.ReadLine(line, sizeof line) < 0) break;
-        if (line[0] == '/') continue;
-        Kel::TSVLineReader tokens(line);
-        std::vector<std::string> cells = Kel::ReadRow(tokens);
-        if (cells.size() < 2) continue;
+    Kel::ForEachRow<Kel::TSVLineReader>(reader, [&](std::vector<std::string>& cells) {
+        if (cells.size() < 2) return;
         SettingRow& row = table.rows[cells.front()];
         row.columns.assign(std::make_move_iterator(cells.begin() + 1), std::make_move_iterator(cells.end()));
         row.line = reader.LineNumber();
-    }
+    });
     const size_t cut = fileName.size() >= 4 ? fileName.size() - 4 : 0;
     GetSettingTables()[fileName.substr(0, cut)] = std::move(table);
 }

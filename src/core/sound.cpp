@@ -1,7 +1,6 @@
 #include "core/sound.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,12 +9,12 @@
 #include "core/data_error.h"
 #include "core/file_reader.h"
 #include "core/line_reader.h"
+#include "core/number_cell.h"
 #include "core/save_file.h"
 #include "kit/kit.h"
 
 namespace {
 
-constexpr int kLineBufferSize = 256;  // so a line holds at most 255 bytes
 constexpr int kSettingSize = 8;
 
 struct SERecord {
@@ -55,19 +54,13 @@ int ClampToInt(int64_t v) {
 
 int BGMVolume() { return ClampToInt(int64_t{S().volumes.bgm} * 255 / 100); }
 
-// A base-10 integer at the start of the cell, with an optional sign.
-int ParseIntegerPrefix(const std::string& cell, const FileReader& reader, const char* what) {
-    const char* first = cell.data();
-    const char* last = cell.data() + cell.size();
-    if (first != last && *first == '+') ++first;
-    int value = 0;
-    auto [stop, error] = std::from_chars(first, last, value);
-    if (error != std::errc()) {
-        const char* problem = error == std::errc::result_out_of_range ? "is out of range" : "is not a whole number";
-        FatalDataError(DataError(reader.Path(), reader.LineNumber(),
-                                 std::string("the ") + what + " \"" + cell + "\" " + problem));
+// Rows of a sound table; a malformed number cell ends the program.
+void ForEachSoundRow(FileReader& reader, const Kel::RowFunction& each) {
+    try {
+        Kel::ForEachRow<Kel::TSVLineReader>(reader, each);
+    } catch (const DataError& error) {
+        FatalDataError(error);
     }
-    return value;
 }
 
 void Debug(const std::string& text) { kit::Log(text); }
@@ -99,24 +92,19 @@ void LoadSETable() {
     // A second load must not leave keys pointing at records that are gone.
     s.effects.clear();
     s.effectKeys.clear();
-    char line[kLineBufferSize];
-    while (!reader.IsEOF() && reader.ReadLine(line, sizeof line) >= 0) {
-        if (line[0] == '/') continue;
-        Kel::TSVLineReader tokens(line);
-        const std::vector<std::string> cells = Kel::ReadRow(tokens);
-        if (cells.empty()) continue;
+    ForEachSoundRow(reader, [&](const std::vector<std::string>& cells) {
         if (cells.size() < 2) {
             Debug(reader.Path() + ":" + std::to_string(reader.LineNumber()) + ": the effect \"" + cells[0] +
                   "\" names no file; the row is skipped");
-            continue;
+            return;
         }
         const NameId key(cells[0]);
         const std::string path = "data/se/" + cells[1];
-        const int volume = cells.size() > 2 ? ParseIntegerPrefix(cells[2], reader, "volume") : 100;
+        const int volume = cells.size() > 2 ? ReadNumberCell<int32_t>(cells[2], "volume") : 100;
         const int handle = kit::LoadSound(path);
         if (handle == -1) {
             Debug("SE '" + path + "' が見つかりません。");
-            continue;
+            return;
         }
         const int level = ClampToInt(int64_t{volume} * 255 / 100);
         s.effects.push_back(SERecord{handle, level, false});
@@ -124,7 +112,7 @@ void LoadSETable() {
         s.effectKeys[key] = s.effects.size() - 1;
         Debug("SE '" + path + "' をロードしました。Volume: " + std::to_string(volume) +
               "% Key: " + std::to_string(key.value()));
-    }
+    });
 }
 
 void LoadBGMTable() {
@@ -136,24 +124,19 @@ void LoadBGMTable() {
     }
     s.music.clear();
     s.musicKeys.clear();
-    char line[kLineBufferSize];
-    while (!reader.IsEOF() && reader.ReadLine(line, sizeof line) >= 0) {
-        if (line[0] == '/') continue;
-        Kel::TSVLineReader tokens(line);
-        const std::vector<std::string> cells = Kel::ReadRow(tokens);
-        if (cells.empty()) continue;
+    ForEachSoundRow(reader, [&](const std::vector<std::string>& cells) {
         BGMRecord record{"bgm/" + (cells.size() > 1 ? cells[1] : std::string()), {}, 0};
-        if (cells.size() > 2) record.loop = ParseIntegerPrefix(cells[2], reader, "loop frame");
+        if (cells.size() > 2) record.loop = ReadNumberCell<int32_t>(cells[2], "loop frame");
         if (cells.size() < 4) {
             // Nothing shows the title, so a missing one is easily overlooked.
             Debug(reader.Path() + ":" + std::to_string(reader.LineNumber()) + ": the BGM \"" + cells[0] +
                   "\" has no title (or an empty cell before it); the row is skipped");
-            continue;
+            return;
         }
         record.title = cells[3];
         s.music.push_back(std::move(record));
         s.musicKeys[NameId(cells[0])] = s.music.size() - 1;
-    }
+    });
 }
 
 void LoadSoundSetting() {

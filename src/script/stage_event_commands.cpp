@@ -1,11 +1,9 @@
 #include "script/stage_event_commands.h"
 
-#include <charconv>
 #include <cmath>
-#include <span>
-#include <stdexcept>
 
 #include "core/dropped_script_errors.h"
+#include "core/number_cell.h"
 #include "core/script_host.h"
 #include "core/sound.h"
 #include "script/stage_scene_api.h"
@@ -14,49 +12,28 @@ namespace StageEvent {
 
 namespace {
 
-[[noreturn]] void Malformed(const char* what, const std::string& cell, const std::string& problem) {
-    throw std::invalid_argument(std::string("the ") + what + " \"" + cell + "\" " + problem);
-}
-
-// from_chars over the cell, with the leading plus sign that the C library
-// also takes.
-template <typename T>
-T ReadNumber(const std::string& cell, const char* what, const char* kind) {
-    const char* first = cell.data();
-    const char* last = first + cell.size();
-    if (first != last && *first == '+' && (last - first < 2 || first[1] != '-')) ++first;
-    T value{};
-    const auto [stop, error] = std::from_chars(first, last, value);
-    if (error == std::errc::result_out_of_range) Malformed(what, cell, "is out of range");
-    if (error != std::errc()) Malformed(what, cell, std::string("is not ") + kind);
-    return value;
-}
-
 template <typename T>
 T ReadFinite(const std::string& cell, const char* what) {
-    const T value = ReadNumber<T>(cell, what, "a number");
-    if (!std::isfinite(value)) Malformed(what, cell, "is not a finite number");
+    const T value = ReadNumberCell<T>(cell, what);
+    if (!std::isfinite(value)) ThrowBadCell(what, cell, "is not a finite number");
     return value;
 }
 
 }  // namespace
 
-int32_t ReadInt32Cell(const std::string& cell, const char* what) {
-    return ReadNumber<int32_t>(cell, what, "a whole number");
-}
 float ReadFloatCell(const std::string& cell, const char* what) { return ReadFinite<float>(cell, what); }
 double ReadDoubleCell(const std::string& cell, const char* what) { return ReadFinite<double>(cell, what); }
 
 uint32_t ReadFrameCell(const std::string& cell) {
-    const int32_t frame = ReadInt32Cell(cell, "frame");
-    if (frame < 0) Malformed("frame", cell, "is outside 0.." + std::to_string(kMaxStageFrame));
+    const int32_t frame = ReadNumberCell<int32_t>(cell, "frame");
+    if (frame < 0) ThrowBadCell("frame", cell, "is outside 0.." + std::to_string(kMaxStageFrame));
     return static_cast<uint32_t>(frame);
 }
 
 int32_t ReadJumpTargetCell(const std::string& cell) {
-    const int32_t target = ReadInt32Cell(cell, "jump target");
+    const int32_t target = ReadNumberCell<int32_t>(cell, "jump target");
     if (target < 0 || target > kMaxJumpTarget)
-        Malformed("jump target", cell, "is outside 0.." + std::to_string(kMaxJumpTarget));
+        ThrowBadCell("jump target", cell, "is outside 0.." + std::to_string(kMaxJumpTarget));
     return target;
 }
 
@@ -102,8 +79,8 @@ void Command_Goto::Execute(StageSceneApi& scene, StageEventInterpreter&) { scene
 
 void Command_SetNext::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
     frame_ = frame;
-    stage_ = ReadInt32Cell(arguments[0], "next stage");
-    if (!IsNextStageNumber(stage_)) Malformed("next stage", arguments[0], "is neither -1 nor 1 or more");
+    stage_ = ReadNumberCell<int32_t>(arguments[0], "next stage");
+    if (!IsNextStageNumber(stage_)) ThrowBadCell("next stage", arguments[0], "is neither -1 nor 1 or more");
 }
 
 void Command_SetNext::Execute(StageSceneApi& scene, StageEventInterpreter&) { scene.SetNextStage(stage_); }

@@ -11,14 +11,12 @@
 
 namespace StageEvent {
 
-// Number cells are read as the C library reads a number: an optional sign and
-// the longest valid prefix; what follows it is ignored. A cell that does not
-// begin with a number, or whose value does not fit (or is not finite), throws
-// std::invalid_argument naming `what` and the cell.
-int32_t ReadInt32Cell(const std::string& cell, const char* what);
+// Number cells are read with ReadNumberCell; a float or double cell must also
+// be finite. A frame cell is 0..kMaxStageFrame and a jump target
+// 0..kMaxJumpTarget. A malformed cell throws std::invalid_argument naming
+// `what` and the cell.
 float ReadFloatCell(const std::string& cell, const char* what);
 double ReadDoubleCell(const std::string& cell, const char* what);
-// A frame cell (0..kMaxStageFrame) and a jump target (0..kMaxJumpTarget).
 uint32_t ReadFrameCell(const std::string& cell);
 int32_t ReadJumpTargetCell(const std::string& cell);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <new>
-#include <stdexcept>
 #include <unordered_map>
 
 extern "C" {
@@ -11,7 +10,6 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "core/data_error.h"
 #include "core/file_reader.h"
 #include "core/line_reader.h"
 #include "core/script_host.h"
@@ -53,9 +51,6 @@ void FillStageCommandFactoryMap() {
     Register<Command_BGM>("BGM");
 }
 
-// The longest line a timeline holds, as every line file of the game.
-constexpr int kLineBuffer = 256;
-
 // Runs one stage script; a file that is there but fails is logged, since the
 // stage then plays without what the rest of the file would have defined.
 void RunStageScript(const std::string& path, lua_State* L) {
@@ -92,24 +87,14 @@ void StageEventInterpreter::LoadStage(int stage) {
 void StageEventInterpreter::ReadCommandFile(const std::string& path) {
     FileReader reader(path);
     if (!reader.IsOpen()) return;
-    char line[kLineBuffer];
-    while (!reader.IsEOF()) {
-        if (reader.ReadLine(line, kLineBuffer) < 0) break;
-        if (line[0] == '/') continue;
-        Kel::CSVLineReader cells(line);
-        const std::vector<std::string> row = Kel::ReadRow(cells);
-        if (row.empty()) continue;  // an empty line, or an empty first cell
-        try {
-            // The frame is read first, so a header row is an error even though
-            // it names no command.
-            const uint32_t frame = StageEvent::ReadFrameCell(row[0]);
-            if (row.size() < 2) continue;
-            const std::vector<std::string> arguments(row.begin() + 2, row.end());
-            if (Command command = MakeCommand(NameId(row[1]), frame, arguments)) commands_.push_back(command);
-        } catch (const std::invalid_argument& error) {
-            throw DataError(path, reader.LineNumber(), error.what());
-        }
-    }
+    Kel::ForEachRow<Kel::CSVLineReader>(reader, [this](const std::vector<std::string>& row) {
+        // The frame is read first, so a header row is an error even though it
+        // names no command.
+        const uint32_t frame = StageEvent::ReadFrameCell(row[0]);
+        if (row.size() < 2) return;
+        const std::vector<std::string> arguments(row.begin() + 2, row.end());
+        if (Command command = MakeCommand(NameId(row[1]), frame, arguments)) commands_.push_back(command);
+    });
     std::stable_sort(commands_.begin(), commands_.end(),
                      [](const Command& a, const Command& b) { return a->frame() < b->frame(); });
 }

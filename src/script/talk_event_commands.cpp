@@ -1,9 +1,9 @@
 #include "script/talk_event_commands.h"
 
-#include <cctype>
-#include <charconv>
+#include <algorithm>
 #include <stdexcept>
 
+#include "core/number_cell.h"
 #include "kit/kit.h"
 #include "script/talk_event_host.h"
 
@@ -13,20 +13,13 @@ namespace {
 
 constexpr int kSlotCount = 4;
 
-const std::string& ArgumentOrEmpty(const std::vector<std::string>& arguments) {
-    static const std::string kEmpty;
-    return arguments.empty() ? kEmpty : arguments[0];
-}
-
 }  // namespace
 
 int32_t ReadInteger(const std::string& text, const char* keyword) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
-    if (last - first > 1 && *first == '+' && std::isdigit(static_cast<unsigned char>(first[1]))) ++first;
+    // A script's text may carry the blanks that the file reader drops.
+    const size_t start = std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size());
     int32_t value = 0;
-    const auto [stop, error] = std::from_chars(first, last, value);
+    const std::errc error = NumberPrefix(std::string_view(text).substr(start), value).ec;
     if (error == std::errc::result_out_of_range) {
         throw std::invalid_argument(std::string(keyword) + ": the number \"" + text + "\" is out of range");
     }
@@ -34,6 +27,18 @@ int32_t ReadInteger(const std::string& text, const char* keyword) {
         throw std::invalid_argument(std::string(keyword) + ": \"" + text + "\" is not a whole number");
     }
     return value;
+}
+
+void FramesCommand::SetArguments(const std::vector<std::string>& arguments) {
+    frames_ = ReadInteger(arguments[0], keyword_);
+}
+
+void TextCommand::SetArguments(const std::vector<std::string>& arguments) {
+    text_ = arguments.empty() ? std::string() : arguments[0];
+}
+
+void KeyCommand::SetArguments(const std::vector<std::string>& arguments) {
+    key_ = NameId(std::string_view(arguments[0]));
 }
 
 void Command_Open::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.ShowMessageWindow(true); }
@@ -44,25 +49,15 @@ void Command_Close::Execute(TalkEventHost& host, TalkEventInterpreter&) {
     host.SetMessageLine(1, "");
 }
 
-void Command_Autoskip::SetArguments(const std::vector<std::string>& arguments) {
-    frames_ = ReadInteger(arguments[0], "AUTOSKIP");
-}
-
 void Command_Autoskip::Execute(TalkEventHost&, TalkEventInterpreter& interpreter) {
     interpreter.SetAutoskip(frames_);
-}
-
-void Command_Wait::SetArguments(const std::vector<std::string>& arguments) {
-    frames_ = ReadInteger(arguments[0], "WAIT");
 }
 
 void Command_Wait::Execute(TalkEventHost&, TalkEventInterpreter& interpreter) { interpreter.Wait(frames_); }
 
 void Command_WaitKey::Execute(TalkEventHost&, TalkEventInterpreter& interpreter) { interpreter.WaitKey(); }
 
-void Command_Name::SetArguments(const std::vector<std::string>& arguments) { name_ = ArgumentOrEmpty(arguments); }
-
-void Command_Name::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.SetSpeakerName(name_); }
+void Command_Name::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.SetSpeakerName(text_); }
 
 void Command_Picture::SetArguments(const std::vector<std::string>& arguments) {
     slot_ = ReadInteger(arguments[0], "PICTURE");
@@ -86,19 +81,11 @@ void Command_Active::SetArguments(const std::vector<std::string>& arguments) {
 
 void Command_Active::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.SetActiveSpeakers(slots_); }
 
-void Command_Line::SetArguments(const std::vector<std::string>& arguments) { text_ = ArgumentOrEmpty(arguments); }
-
 void Command_Line1::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.SetMessageLine(0, text_); }
 
 void Command_Line2::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.SetMessageLine(1, text_); }
 
-void Command_SE::SetArguments(const std::vector<std::string>& arguments) { key_ = NameId(std::string_view(arguments[0])); }
-
 void Command_SE::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.PlaySE(key_); }
-
-void Command_BGM::SetArguments(const std::vector<std::string>& arguments) {
-    key_ = NameId(std::string_view(arguments[0]));
-}
 
 void Command_BGM::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.PlayBGM(key_); }
 

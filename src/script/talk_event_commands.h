@@ -19,59 +19,101 @@ int32_t ReadInteger(const std::string& text, const char* keyword);
 
 using CommandBase = TalkEventInterpreter::CommandBase;
 
-class Command_Open : public CommandBase {
+// The argument shapes that several keywords share; each keyword's class adds
+// its Execute.
+
+// A frame count; the keyword names the command in the error for a malformed one.
+class FramesCommand : public CommandBase {
 public:
-    void SetArguments(const std::vector<std::string>&) override {}
+    explicit FramesCommand(const char* keyword) : keyword_(keyword) {}
+    uint32_t GetArgumentCount() const override { return 1; }
+    void SetArguments(const std::vector<std::string>& arguments) override;
+
+protected:
+    int32_t frames_ = 0;
+
+private:
+    const char* keyword_;
+};
+
+// A text; no argument gives the empty text.
+class TextCommand : public CommandBase {
+public:
+    void SetArguments(const std::vector<std::string>& arguments) override;
+
+protected:
+    std::string text_;
+};
+
+// The key of a sound.
+class KeyCommand : public CommandBase {
+public:
+    uint32_t GetArgumentCount() const override { return 1; }
+    void SetArguments(const std::vector<std::string>& arguments) override;
+
+protected:
+    NameId key_;
+};
+
+class Command_Open final : public CommandBase {
+public:
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
 };
 
 // Closes the window and empties both lines; the speaker's name stays.
-class Command_Close : public CommandBase {
+class Command_Close final : public CommandBase {
 public:
-    void SetArguments(const std::vector<std::string>&) override {}
+    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
+};
+
+class Command_WaitKey final : public CommandBase {
+public:
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
 };
 
 // Later key waits end by themselves after that many frames; 0 or less: no limit.
-class Command_Autoskip : public CommandBase {
+class Command_Autoskip final : public FramesCommand {
 public:
-    uint32_t GetArgumentCount() const override { return 1; }
-    void SetArguments(const std::vector<std::string>& arguments) override;
-    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
-
-private:
-    int32_t frames_ = 0;
-};
-
-class Command_Wait : public CommandBase {
-public:
-    uint32_t GetArgumentCount() const override { return 1; }
-    void SetArguments(const std::vector<std::string>& arguments) override;
-    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
-
-private:
-    int32_t frames_ = 0;
-};
-
-class Command_WaitKey : public CommandBase {
-public:
-    void SetArguments(const std::vector<std::string>&) override {}
+    Command_Autoskip() : FramesCommand("AUTOSKIP") {}
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
 };
 
-// No argument: no name, and the name plate hides.
-class Command_Name : public CommandBase {
+class Command_Wait final : public FramesCommand {
 public:
-    void SetArguments(const std::vector<std::string>& arguments) override;
+    Command_Wait() : FramesCommand("WAIT") {}
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
+};
 
-private:
-    std::string name_;
+// No name hides the name plate.
+class Command_Name final : public TextCommand {
+public:
+    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
+};
+
+// The text of one message line; no text empties it.
+class Command_Line1 final : public TextCommand {
+public:
+    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
+};
+
+class Command_Line2 final : public TextCommand {
+public:
+    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
+};
+
+class Command_SE final : public KeyCommand {
+public:
+    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
+};
+
+class Command_BGM final : public KeyCommand {
+public:
+    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
 };
 
 // slot, [file]: no file fades the slot out. A slot outside 0..3 is ignored
 // with a line on standard error.
-class Command_Picture : public CommandBase {
+class Command_Picture final : public CommandBase {
 public:
     uint32_t GetArgumentCount() const override { return 1; }
     void SetArguments(const std::vector<std::string>& arguments) override;
@@ -84,7 +126,7 @@ private:
 
 // The listed slots (0..3; other numbers are ignored) speak, the rest are
 // dimmed; no argument dims all four.
-class Command_Active : public CommandBase {
+class Command_Active final : public CommandBase {
 public:
     void SetArguments(const std::vector<std::string>& arguments) override;
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
@@ -93,48 +135,9 @@ private:
     unsigned slots_ = 0;
 };
 
-// The text of one message line; no argument empties it.
-class Command_Line : public CommandBase {
-public:
-    void SetArguments(const std::vector<std::string>& arguments) override;
-
-protected:
-    std::string text_;
-};
-
-class Command_Line1 : public Command_Line {
-public:
-    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
-};
-
-class Command_Line2 : public Command_Line {
-public:
-    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
-};
-
-class Command_SE : public CommandBase {
-public:
-    uint32_t GetArgumentCount() const override { return 1; }
-    void SetArguments(const std::vector<std::string>& arguments) override;
-    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
-
-private:
-    NameId key_;
-};
-
-class Command_BGM : public CommandBase {
-public:
-    uint32_t GetArgumentCount() const override { return 1; }
-    void SetArguments(const std::vector<std::string>& arguments) override;
-    void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
-
-private:
-    NameId key_;
-};
-
 // Moves the stage's frame counter (0..INT32_MAX - 1); the timeline goes on
 // from there without restarting its list.
-class Command_Goto : public CommandBase {
+class Command_Goto final : public CommandBase {
 public:
     static constexpr int32_t kMaxFrame = INT32_MAX - 1;
 

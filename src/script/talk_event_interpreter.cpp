@@ -1,7 +1,6 @@
 #include "script/talk_event_interpreter.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/data_error.h"
 #include "core/file_reader.h"
@@ -13,7 +12,6 @@
 namespace {
 
 constexpr char kEventDirectory[] = "data/event/";
-constexpr int kLineBufferSize = 256;
 
 template <class T>
 TalkEventInterpreter::Factory Make() {
@@ -62,21 +60,11 @@ void TalkEventInterpreter::ReadEventFile(const std::string& path) {
         kit::Log("talk event file " + path + " is missing; the talk ends at once");
         return;
     }
-    char line[kLineBufferSize];
-    while (!file.IsEOF()) {
-        if (file.ReadLine(line, kLineBufferSize) < 0) break;
-        if (line[0] == '/') continue;
-        Kel::CSVLineReader reader(line);
-        std::vector<std::string> cells = Kel::ReadRow(reader);
-        if (cells.empty()) continue;
+    Kel::ForEachRow<Kel::CSVLineReader>(file, [this](std::vector<std::string>& cells) {
         const NameId keyword{std::string_view(cells[0])};
         cells.erase(cells.begin());
-        try {
-            if (Command command = MakeCommand(keyword, cells)) commands_.push_back(std::move(command));
-        } catch (const std::invalid_argument& error) {
-            throw DataError(path, file.LineNumber(), error.what());
-        }
-    }
+        if (Command command = MakeCommand(keyword, cells)) commands_.push_back(std::move(command));
+    });
 }
 
 TalkEventInterpreter::Command TalkEventInterpreter::MakeCommand(NameId keyword,

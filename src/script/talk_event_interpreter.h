@@ -46,9 +46,10 @@ public:
         virtual ~CommandBase() = default;
         // The fewest argument cells the command needs.
         virtual uint32_t GetArgumentCount() const { return 0; }
-        // Reads the arguments once, when the command is made. A malformed
-        // number throws std::invalid_argument saying which.
-        virtual void SetArguments(const std::vector<std::string>& arguments) = 0;
+        // Reads the arguments once, when the command is made; a command
+        // without arguments keeps this one. A malformed number throws
+        // std::invalid_argument saying which.
+        virtual void SetArguments(const std::vector<std::string>&) {}
         virtual void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) = 0;
     };
     using Command = std::shared_ptr<CommandBase>;

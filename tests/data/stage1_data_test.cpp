@@ -20,9 +20,12 @@ TEST_F(Stage1Data, EveryLineOfTheTimelineMakesACommand) {
     EXPECT_EQ(interpreter->Commands().size(), CommandLines(1));  // no line dropped for a typo
 }
 
-TEST_F(Stage1Data, PlaysFromFrameZeroToItsClearWithTheTalksOfEachShip) {
-    for (const char* ship : {"vireth", "mikoto"}) {
-        SCOPED_TRACE(ship);
+TEST_F(Stage1Data, PlaysFromFrameZeroToItsClearOnEveryDifficultyWithTheTalksOfEachShip) {
+    std::vector<int> enemiesByDifficulty;
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        for (const char* ship : {"vireth", "mikoto"}) {
+        SCOPED_TRACE(std::string(ship) + " difficulty " + std::to_string(difficulty));
+        SetScriptDifficulty(difficulty);
         SetScriptPlayer(ship == std::string("mikoto") ? 1 : 0, 0);
         NewScene();
         interpreter->LoadStage(1);
@@ -63,6 +66,7 @@ TEST_F(Stage1Data, PlaysFromFrameZeroToItsClearWithTheTalksOfEachShip) {
             }
         }
         EXPECT_GE(enemies, 120);
+        if (ship == std::string("vireth")) enemiesByDifficulty.push_back(enemies);
         EXPECT_EQ(kinds, (std::set<std::string>{"drone", "spinner", "turret"}));
         const auto music = Loaded("LoadSound");
         EXPECT_NE(std::find(music.begin(), music.end(), "bgm/stage1.ogg"), music.end());
@@ -71,7 +75,13 @@ TEST_F(Stage1Data, PlaysFromFrameZeroToItsClearWithTheTalksOfEachShip) {
         ASSERT_GE(requests.size(), 2u);
         EXPECT_EQ(requests[requests.size() - 2], "next 2");
         EXPECT_EQ(requests.back(), "clear");
+        }
     }
+    // The harder settings send a few more enemies; the first stage stays gentle.
+    ASSERT_EQ(enemiesByDifficulty.size(), 3u);
+    EXPECT_LT(enemiesByDifficulty[0], enemiesByDifficulty[1]);
+    EXPECT_LT(enemiesByDifficulty[1], enemiesByDifficulty[2]);
+    EXPECT_LE(enemiesByDifficulty[2], enemiesByDifficulty[0] * 11 / 10);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ import math
 import os
 import random
 
-from make_graphics import Canvas, coverage, polygon, circle, capsule, ring
+from make_graphics import Canvas, coverage, polygon, circle, capsule, ring, rotate, grow, star
 from pixel_font import ink_cells, text_width, text_height
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -394,11 +394,95 @@ def warden_portrait(path):
     canvas.save(path)
 
 
+def leviathan_portrait(path):
+    """The beast of the Undertow: a finned sea-serpent head of plated hull,
+    jaws open, on a neck rising out of the foam, with two cyan eyes."""
+    canvas = Canvas(320, 460)
+    cx = 160
+    hull, deep, plate, cyan = rgb("2f5a70"), rgb("183040"), rgb("5a90a8"), rgb("30c0ff")
+    glow_disc(canvas, cx, 190, 170, cyan, 0.22)
+    for side in (-1, 1):
+        fin = polygon([(side * 40, 150), (side * 150, 70), (side * 120, 130), (side * 148, 150),
+                       (side * 104, 190), (side * 130, 224), (side * 56, 220)])
+        outlined(canvas, cx, fin, deep)
+        for k in range(3):
+            shape(canvas, cx, 0, polygon([(side * 56, 168 + k * 16), (side * (130 - k * 6), 96 + k * 44),
+                                          (side * (126 - k * 6), 102 + k * 44), (side * 56, 176 + k * 16)]),
+                  plate, 0.6)
+    neck = polygon([(-92, 460), (-70, 330), (-56, 250), (56, 250), (70, 330), (92, 460)])
+    outlined(canvas, cx, neck, hull)
+    shape(canvas, cx, 0, polygon([(-26, 250), (26, 250), (38, 460), (-38, 460)]), rgb("a0d8e8"), 0.45)
+    for k in range(5):
+        shape(canvas, cx, 0, at(capsule(30 + 3 * k, 2), 0, 290 + k * 34), deep, 0.8)
+    head = polygon([(0, 40), (36, 62), (62, 120), (70, 196), (48, 252), (-48, 252), (-70, 196), (-62, 120), (-36, 62)])
+    outlined(canvas, cx, head, hull)
+    shape(canvas, cx, 0, polygon([(0, 52), (12, 70), (8, 160), (-8, 160), (-12, 70)]), plate)
+    for k in range(3):
+        shape(canvas, cx, 0, polygon([(-4, 60 + k * 30), (4, 60 + k * 30), (0, 48 + k * 30)]), rgb("a0d8e8"))
+    shape(canvas, cx, 0, polygon([(-50, 206), (50, 206), (36, 246), (-36, 246)]), INK)
+    for k in range(6):
+        tx = -40 + k * 16
+        shape(canvas, cx, 0, polygon([(tx, 206), (tx + 10, 206), (tx + 5, 222)]), PALE_SKY)
+        shape(canvas, cx, 0, polygon([(tx + 3, 246), (tx + 13, 246), (tx + 8, 232)]), PALE_SKY)
+    for side in (-1, 1):
+        slant = rotate(ellipse(18, 6), side * 0.35)
+        shape(canvas, cx, 0, at(grow(slant, 3), side * 34, 168), INK)
+        glow_disc(canvas, cx + side * 34, 168, 30, cyan, 0.8)
+        shape(canvas, cx, 0, at(slant, side * 34, 168), cyan)
+        shape(canvas, cx, 0, at(circle(3), side * 34, 168), WHITE)
+        for k in range(3):
+            shape(canvas, cx, 0, at(capsule(10, 1.2), side * (60 - k * 4), 120 + k * 12), rgb("a0d8e8"), 0.9)
+    canvas.save(path)
+
+
+def gardener_portrait(path):
+    """The mistress of the Iron Garden: a pale iron mask in a crown of eight
+    iron petals, robed in leaves, a burning core at her breast."""
+    canvas = Canvas(320, 460)
+    cx = 160
+    iron, bronze, pale, leaf, fire = rgb("5a5a48"), rgb("9a9070"), rgb("d8cca0"), rgb("4a6a38"), rgb("ff6020")
+    glow_disc(canvas, cx, 170, 170, fire, 0.2)
+    petals = lambda x, y: math.hypot(x, y) - 92 - 50 * abs(math.cos(4 * math.atan2(y, x))) ** 1.5
+    outlined(canvas, cx, at(petals, 0, 160), iron)
+    shape(canvas, cx, 0, at(lambda x, y: petals(x, y) + 26, 0, 160), bronze)
+    shape(canvas, cx, 0, at(ring(96, 3), 0, 160), pale, 0.8)
+    robe = polygon([(-118, 460), (-108, 330), (-70, 270), (-24, 254), (24, 254), (70, 270), (108, 330), (118, 460)])
+    outlined(canvas, cx, robe, iron)
+    for side in (-1, 1):
+        for k in range(3):
+            blade = rotate(ellipse(34, 12), side * (0.5 + 0.3 * k))
+            outlined(canvas, cx, at(blade, side * (70 + 10 * k), 300 + 36 * k), leaf, 2.0)
+            shape(canvas, cx, 0, at(rotate(capsule(26, 1), side * (0.5 + 0.3 * k)), side * (70 + 10 * k),
+                                    300 + 36 * k), rgb("8aa868"), 0.8)
+    shape(canvas, cx, 0, polygon([(-6, 254), (6, 254), (4, 460), (-4, 460)]), leaf, 0.9)
+    shape(canvas, cx, 0, at(ring(30, 5), 0, 360), pale)
+    glow_disc(canvas, cx, 360, 46, fire, 0.7)
+    shape(canvas, cx, 0, at(circle(14), 0, 360), fire)
+    shape(canvas, cx, 0, at(circle(6), 0, 360), PALE_GOLD)
+    outlined(canvas, cx, polygon([(-16, 220), (16, 220), (20, 262), (-20, 262)]), bronze, 2.0)
+    mask = at(ellipse(48, 62), 0, 168)
+    outlined(canvas, cx, mask, pale)
+    shape(canvas, cx, 0, polygon([(-48, 150), (48, 150), (44, 118), (0, 104), (-44, 118)]), bronze, 0.6)
+    for side in (-1, 1):
+        lid = polygon([(side * 10, 166), (side * 38, 156), (side * 34, 170), (side * 12, 172)])
+        shape(canvas, cx, 0, lid, INK)
+        glow_disc(canvas, cx + side * 24, 165, 20, fire, 0.6)
+        shape(canvas, cx, 0, at(circle(2.5), side * 24, 165), PALE_GOLD)
+        shape(canvas, cx, 0, polygon([(side * 22, 176), (side * 26, 176), (side * 30, 212), (side * 24, 214)]),
+              bronze, 0.8)
+    shape(canvas, cx, 0, at(capsule(10, 1.5), 0, 206), INK)
+    shape(canvas, cx, 0, at(star(12, 5, 8), 0, 118), fire)
+    shape(canvas, cx, 0, at(circle(4), 0, 118), PALE_GOLD)
+    canvas.save(path)
+
+
 def make_speakers():
     folder = os.path.join(GRAPH, "talk")
     pilot_portrait(os.path.join(folder, "vireth.png"), rgb("3a6ab0"), rgb("80e0ff"), rgb("1c2850"), False)
     pilot_portrait(os.path.join(folder, "mikoto.png"), rgb("9a3a8a"), rgb("ffa0e0"), rgb("5a1840"), True)
     warden_portrait(os.path.join(folder, "warden.png"))
+    leviathan_portrait(os.path.join(folder, "leviathan.png"))
+    gardener_portrait(os.path.join(folder, "gardener.png"))
 
 
 def main():

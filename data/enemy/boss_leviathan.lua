@@ -12,7 +12,9 @@ function initialize()
   Storage.phase = 1
 end
 
--- Two spirals, one turning each way; the gaps between their arms are the way through.
+-- Two spirals, one turning each way; the gaps between their arms are the way
+-- through. Each arm has to be crossed once its gap reaches the bottom, so the
+-- easier settings space its bullets further apart.
 local function currents(left, right)
   local a, b = 512, 512
   for i = 1, 60 do
@@ -21,7 +23,7 @@ local function currents(left, right)
     FireNWayShot(left, 1, 3 + Hardness())
     SetCannonVector(right, 20, b)
     FireNWayShot(right, 1, 3 + Hardness())
-    WaitFlashing(6)
+    WaitFlashing(8 - Hardness())
   end
 end
 

@@ -6,10 +6,10 @@ setting = { name = "boss_warden", graph = "boss1", hp = 1500, r = 32, item = { 1
 local function aimedFans(fan)
   SetCannonBulletType(fan, Bullet.Normal, 3)
   SetCannonWayOption(fan, 90, 6)
-  SetCannonSpeed(fan, 2.2 + DIFFINDEX * 0.3)
+  SetCannonSpeed(fan, 2.2 + Hardness() * 0.3)
   for i = 1, 4 do
     SetCannonVector(fan, 24, GetAngleToPlayer())
-    FireNWayShot(fan, 3, 5 + DIFFINDEX * 2)
+    FireNWayShot(fan, 3, 5 + Hardness() * 2)
     WaitFlashing(40)
   end
   WaitFlashing(60)
@@ -21,13 +21,11 @@ local function turningRings(fan)
     Storage.arm = CreateEnemyAsChildWithParams(0, 0, "pod", 0, 56, 1)
   end
   SetCannonBulletType(fan, Bullet.Normal, 5)
-  SetCannonWayOption(fan, 2048 / 16, 1)
   SetCannonSpeed(fan, 2)
   for i = 1, 144 do
     SetAngle(GetAngle() + 6)
     if i % 12 == 0 then
-      SetCannonVector(fan, 16, GetAbsoluteAngle())
-      FireNWayShot(fan, 1, 16 + DIFFINDEX * 4)
+      FireRing(fan, GetAbsoluteAngle(), 16 + Hardness() * 4)
     end
     WaitFlashing(2)
   end
@@ -42,7 +40,7 @@ local function laserSweep(fan, lasers)
   SetCannonWayOption(fan, 512, 1)
   for i = 1, 8 do
     CannonAimToPlayer(fan)
-    FireSprinkleShot(fan, 6 + DIFFINDEX * 3)
+    FireSprinkleShot(fan, 6 + Hardness() * 3)
     WaitFlashing(30)
   end
 end

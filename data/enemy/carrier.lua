@@ -16,13 +16,13 @@ function main()
   end
   SetCannonBulletType(0, Bullet.Normal, 1)
   SetCannonWayOption(0, 2048, 1)
-  SetCannonSpeed(0, 1.5 + DIFFINDEX * 0.3)
+  SetCannonSpeed(0, 1.7 + Hardness() * 0.4)
   SetCannonShotSound(0, "ENEMY_SHOT1")
   local turn = 0
   while true do
     turn = turn + 1
     SetAngle(turn * 8)
-    if turn % 40 == 0 then FireSprinkleShot(0, 8 + DIFFINDEX * 4) end
+    if turn % 40 == 0 then FireSprinkleShot(0, 10 + Hardness() * 5) end
     if turn == 360 then AddMover(Mover.AddVelocity, 60, 0, 2) end
     Wait(1)
   end

@@ -19,7 +19,7 @@ function main()
   SetCannonHomingOption(homing, 341, 8)
   for burst = 1, 6 do
     CannonAimToPlayer(0)
-    FireSprinkleShot(0, 4 + DIFFINDEX * 2)
+    FireSprinkleShot(0, 5 + Hardness() * 3)
     if burst % 2 == 0 then
       CannonAimToPlayer(homing)
       FireSingleShot(homing)

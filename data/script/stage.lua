@@ -95,27 +95,10 @@ function Current(y, count)
   end
 end
 
--- A conversation from a list of speeches, {name, line1, line2} each, every
--- one held until the OK key (or for autoskip frames). When after is given,
--- the talk ends by moving the timeline there, so a timeline that holds in a
--- GOTO loop goes on at frame after + 1 once the talk is over.
-function Conversation(speeches, autoskip, after)
-  TALK(function()
-    if autoskip then CMD("AUTOSKIP", autoskip) end
-    CMD("OPEN")
-    for _, s in ipairs(speeches) do
-      CMD("NAME", s[1])
-      CMD("LINE1", s[2] or "")
-      CMD("LINE2", s[3] or "")
-      CMD("WAITKEY")
-    end
-    CMD("CLOSE")
-    if after then AddGotoCommandToTalk(after) end
-  end)
-end
-
 -- A conversation from data/event/<name>_<ship>.csv, one file for each ship's
--- pilot; after as for Conversation.
+-- pilot. When after is given, the talk ends by moving the timeline there, so
+-- a timeline that holds in a GOTO loop goes on at frame after + 1 once the
+-- talk is over.
 function EventTalk(name, after)
   TALK(function()
     LOAD(name .. "_" .. string.lower(PlayerName()))

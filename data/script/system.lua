@@ -97,7 +97,7 @@ function FireRing(cannon, angle, ways)
   FireNWayShot(cannon, 1, ways)
 end
 
--- How hard the bosses push: 0 on Easy, 1 on Normal, 2 on Zavrel (DIFFINDEX
+-- How hard the enemies push: 0 on Easy, 1 on Normal, 2 on Zavrel (DIFFINDEX
 -- counts from 1).
 function Hardness()
   return DIFFINDEX - 1

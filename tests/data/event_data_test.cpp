@@ -92,6 +92,7 @@ TEST(EventDataFiles, EveryLineIsAKnownCommandWithItsKeysAndPictures) {
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.front(), (std::vector<std::string>{"AUTOSKIP", "300"})) << "no talk may hold the game for ever";
         EXPECT_EQ(rows.back(), std::vector<std::string>{"CLOSE"});
+        std::set<std::string> pictured;  // the slots showing a picture
         for (const auto& row : rows) {
             ASSERT_FALSE(row.empty());
             // Nothing would be dropped silently.
@@ -103,7 +104,13 @@ TEST(EventDataFiles, EveryLineIsAKnownCommandWithItsKeysAndPictures) {
                 EXPECT_TRUE(slot >= 0 && slot < 4) << slot;
                 if (row.size() > 2) {
                     EXPECT_TRUE(fs::is_regular_file(root / "data/graph" / row[2])) << row[2];
+                    pictured.insert(row[1]);
+                } else {
+                    pictured.erase(row[1]);
                 }
+            }
+            if (row[0] == "ACTIVE" && row.size() > 1) {
+                EXPECT_TRUE(pictured.count(row[1])) << "slot " << row[1] << " speaks without a picture";
             }
             if (row[0] == "SE") {
                 EXPECT_TRUE(effects.count(row[1])) << row[1];

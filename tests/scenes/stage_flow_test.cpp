@@ -162,7 +162,9 @@ TEST_F(StageFlowTest, AConversationRunsInPlayHidesTheChargeGaugeAndMayMoveTheTim
     // stage script that moves the timeline to frame 200 at its end (OK presses).
     WriteStage(8, "5,TALK,stage1_warden_vireth\n");
     WriteStage(9, "5,CALL,Ask\n");
-    dir.Write("data/stage/stage9.lua", "function Ask() Conversation({{'A', 'one', 'two'}}, nil, 200) end\n");
+    dir.Write("data/stage/stage9.lua",
+              "function Ask() TALK(function() CMD('OPEN') CMD('NAME', 'A') CMD('LINE1', 'one') CMD('LINE2', 'two')"
+              " CMD('WAITKEY') CMD('CLOSE') AddGotoCommandToTalk(200) end) end\n");
     const Case cases[] = {{"event file", 8, 0, 0}, {"stage script", 9, 12, 201}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

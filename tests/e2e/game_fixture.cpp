@@ -184,7 +184,7 @@ void GameTest::Join() {
 }
 
 void GameTest::Trace() {
-    auto& calls = kit_->calls;
+    const auto& calls = kit_->calls;
     for (; traced_ < calls.size(); ++traced_) {
         const kit::headless::Call& call = calls[traced_];
         if (call.op == "LoadSound") {
@@ -199,10 +199,6 @@ void GameTest::Trace() {
                 effects.push_back({look(), file});
             }
         }
-    }
-    if (!keepLog) {
-        calls.clear();
-        traced_ = 0;
     }
     const Screen now = CurrentScreen();
     if (now != Screen::kNone && (screens.empty() || screens.back() != now)) screens.push_back(now);

@@ -69,8 +69,6 @@ protected:
     kit::headless::HeadlessBackend& kit() { return *kit_; }
     // Runs at every look at the window, after the traces are taken.
     std::function<void()> everyLook;
-    // Off: each look's log entries are dropped once traced, for long runs.
-    bool keepLog = true;
 
     ScopedTempDir dir;
     // Every screen shown, in order (a screen shown again counts again).

@@ -373,9 +373,9 @@ TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
     // Shot (also OK) is released one look in this many, so the clear screens
     // see a new press of OK.
     constexpr int kRepress = 30;
-    keepLog = false;
     LaunchToTitle();
     StartPlay({kKeyRight});  // Normal, the first ship, Shield
+    kit().logDraws = false;
 
     std::vector<int32_t> stagesPlayed;
     everyLook = [&] {

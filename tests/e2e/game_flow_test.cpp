@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "core/input.h"
@@ -18,6 +16,7 @@
 #include "e2e/game_fixture.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/stage_scene.h"
+#include "support/file_bytes.h"
 #include "world/object_player.h"
 #include "world/stage.h"
 #include "world/stage_services.h"
@@ -67,16 +66,6 @@ protected:
     }
     static std::string PauseItem(int index) {
         return static_cast<Sprite_String*>(Stage()->pauseMenu().item(index).sprite)->text();
-    }
-    static std::string FileBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static std::string Int32s(const std::vector<int>& values) {
-        std::string out;
-        for (int v : values)
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
-        return out;
     }
     // The files the program wrote into its folder.
     std::vector<std::string> WrittenFiles() const {
@@ -245,7 +234,10 @@ TEST_F(GameFlowTest, ContinueRestoresThePlayAndGivingUpEndsTheGame) {
 }
 
 TEST_F(GameFlowTest, SettingsAreSavedByTheConfigurationAndReadAtTheNextStart) {
+    // A key file of the wrong size is not read, and is replaced whole.
+    dir.Write("keyconfig.dat", Int32Bytes(std::vector<int>(25, kKeyC)));
     LaunchToTitle();
+    EXPECT_EQ(GetButtonKeyCode(kButtonOk), kKeyZ);
     Tap(kKeyDown);
     Tap(kKeyZ);
     ASSERT_TRUE(RunUntilScreen(Screen::kConfig, kToScene));
@@ -271,11 +263,11 @@ TEST_F(GameFlowTest, SettingsAreSavedByTheConfigurationAndReadAtTheNextStart) {
     ASSERT_TRUE(WaitForExit(kToScene)) << "Exit did not end the program";
     EXPECT_EQ(exitCode(), 0);
 
-    EXPECT_EQ(FileBytes("setting.dat"), Int32s({70, 0}));
+    EXPECT_EQ(FileBytes("setting.dat"), Int32Bytes({70, 0}));
     const std::vector<int> keyconfig = {0x10, 0x20, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x8, 0x1, 0x4, 0x2,
                                         kKeyX, kKeyZ, kKeyZ, kKeyX, kKeyC, kKeyLeftShift, kKeyEscape, kKeyLeftCtrl,
                                         kKeyUp, kKeyDown, kKeyRight, kKeyLeft};
-    EXPECT_EQ(FileBytes("keyconfig.dat"), Int32s(keyconfig));
+    EXPECT_EQ(FileBytes("keyconfig.dat"), Int32Bytes(keyconfig));
 
     // The next run in the same folder starts with them.
     LaunchToTitle();
@@ -357,7 +349,7 @@ TEST_F(GameFlowTest, ClosingTheWindowOnAnyScreenEndsTheProgramCleanly) {
         if (c.writesSettings) {
             EXPECT_EQ(WrittenFiles(), (std::vector<std::string>{"keyconfig.dat", "setting.dat"}));
             EXPECT_EQ(FileBytes("keyconfig.dat").size(), 96u);
-            EXPECT_EQ(FileBytes("setting.dat"), Int32s({100, 100}));
+            EXPECT_EQ(FileBytes("setting.dat"), Int32Bytes({100, 100}));
         } else {
             EXPECT_TRUE(WrittenFiles().empty());
         }

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/input.h"
 #include "core/sound.h"
 #include "scenes/scene_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -58,16 +57,6 @@ protected:
         for (int b = 0; b < ConfigSceneTest::kButtons; ++b) out.push_back({GetButtonKeyCode(b), GetButtonPadMask(b)});
         return out;
     }
-    static std::string FileBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static std::string Int32s(const std::vector<int>& values) {
-        std::string out;
-        for (int v : values)
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
-        return out;
-    }
     static constexpr int kButtons = 8;
 };
 
@@ -110,7 +99,7 @@ TEST_F(ConfigSceneTest, VolumesStepByTenWrapApplyAtOnceAndAreSavedOnBack) {
     EXPECT_TRUE(SoundsAfter(25).empty());  // OK on a volume row does nothing
 
     EXPECT_EQ(UpdateOfLoad(kTitleBack), 27 + 20);
-    EXPECT_EQ(FileBytes("setting.dat"), Int32s({90, 80}));
+    EXPECT_EQ(FileBytes("setting.dat"), Int32Bytes({90, 80}));
     EXPECT_EQ(FileBytes("keyconfig.dat").size(), 96u);
 }
 
@@ -174,8 +163,8 @@ TEST_F(ConfigSceneTest, ClosingTheWindowInTheKeyTableSavesBothFilesWhole) {
     for (int b = 0; b < kButtonCount; ++b) values.push_back(GetButtonPadMask(b));
     for (int b = 0; b < kButtonCount; ++b) values.push_back(GetButtonKeyCode(b));
     EXPECT_EQ(values[kButtonCount + 0], kKeyX);
-    EXPECT_EQ(FileBytes("keyconfig.dat"), Int32s(values));
-    EXPECT_EQ(FileBytes("setting.dat"), Int32s({40, 60}));
+    EXPECT_EQ(FileBytes("keyconfig.dat"), Int32Bytes(values));
+    EXPECT_EQ(FileBytes("setting.dat"), Int32Bytes({40, 60}));
 
     // The next start reads them back.
     ResetInput();

@@ -15,6 +15,19 @@ int Utf8Length(const std::string& text) {
     return n;
 }
 
+// What draws or changes how the next draws look, as opposed to loading,
+// sound, input and the window.
+bool IsDrawing(const std::string& op) {
+    static const char* const kDrawState[] = {"ClearScreen",        "Flip",
+                                             "SetDrawArea",        "SetBlendMode",
+                                             "SetDrawBright",      "SetPerspective",
+                                             "SetCameraPosTarget", "SetCameraScreenCenter",
+                                             "SetViewMatrix",      "SetTextureAddress",
+                                             "SetLighting",        "DebugPrint"};
+    return op.rfind("Draw", 0) == 0 ||
+           std::find(std::begin(kDrawState), std::end(kDrawState), op) != std::end(kDrawState);
+}
+
 }  // namespace
 
 HeadlessBackend& Install() {
@@ -26,7 +39,7 @@ HeadlessBackend& Install() {
 
 Call& HeadlessBackend::Log(const std::string& op, std::vector<double> args, std::string text) {
     static Call discarded;
-    if (!logCalls) return discarded = Call{};
+    if (!logCalls || (!logDraws && IsDrawing(op))) return discarded = Call{};
     Call call = state_;
     call.op = op;
     call.args = std::move(args);

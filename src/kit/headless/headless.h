@@ -45,6 +45,7 @@ public:
     std::vector<Box> boxes;              // every box shown
     std::vector<Call> calls;             // every call, in order
     bool logCalls = true;
+    bool logDraws = true;                // false leaves drawing out of the log, for long runs
     uint8_t keys[256] = {};
     uint32_t pad = 0;
     std::function<void(int pump)> onPump;  // runs at each pump, before the close test

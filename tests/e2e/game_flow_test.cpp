@@ -1,0 +1,407 @@
+// The program played as a player plays it, from start-up: through the title
+// and the selection into a stage, the pause and continue menus, the game-over
+// screen, the configuration kept across two runs, a window closed on every
+// screen, and all three stages cleared in one sitting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "core/input.h"
+#include "core/play_status.h"
+#include "core/sound.h"
+#include "display/sprite_string.h"
+#include "display/window_command.h"
+#include "e2e/game_fixture.h"
+#include "scenes/game_over_scene.h"
+#include "scenes/stage_scene.h"
+#include "support/file_bytes.h"
+#include "world/object_player.h"
+#include "world/stage.h"
+#include "world/stage_services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Scene::StageScene;
+
+// Bounds on each wait, in looks at the window: generous beside what each step
+// takes, so that a stuck flow fails instead of running on.
+constexpr int kToTitle = 600;
+constexpr int kToScene = 120;
+constexpr int kToDeath = 600;
+
+class GameFlowTest : public GameTest {
+protected:
+    static StageScene* Stage() { return dynamic_cast<StageScene*>(GetObjectStageScene()); }
+    static PlayStatus& Status() { return GetPlayStatus(); }
+
+    // Starts the program and waits for the title.
+    void LaunchToTitle() {
+        Launch();
+        ASSERT_TRUE(RunUntilScreen(Screen::kTitle, kToTitle)) << "no title after start-up";
+    }
+    // From the title: Start, then the keys on the selection screen, then
+    // OK on its OK row; waits for the stage.
+    void StartPlay(const std::vector<int>& selectionKeys) {
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntilScreen(Screen::kGameStart, kToScene));
+        for (int key : selectionKeys) Tap(key);
+        Tap(kKeyZ);  // to the OK row
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntilScreen(Screen::kStage, kToScene));
+    }
+    void LaunchToStage() {
+        LaunchToTitle();
+        StartPlay({});
+    }
+    // The ship goes down with no life left; waits until the stage answers it.
+    void LoseLastLife() {
+        Status().lives = 0;
+        Stage()->stage().GetPlayer().StartDeath();
+        ASSERT_TRUE(RunUntil([&] { return !Stage() || Stage()->state() != StageScene::kPlay; }, kToDeath))
+            << "the stage played on after the last life";
+    }
+    static std::string PauseItem(int index) {
+        return static_cast<Sprite_String*>(Stage()->pauseMenu().item(index).sprite)->text();
+    }
+    // The files the program wrote into its folder.
+    std::vector<std::string> WrittenFiles() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "data" && name != "bgm") out.push_back(name);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(GameFlowTest, TitleAndSelectionLeadIntoTheFirstStageWithTheChoices) {
+    Launch();
+    // The screen question is asked before anything else, and No gives a window.
+    ASSERT_EQ(kit().boxes.size(), 1u);
+    EXPECT_TRUE(kit().boxes[0].question);
+    ASSERT_TRUE(RunUntilScreen(Screen::kTitle, kToTitle));
+    EXPECT_TRUE(kit().config().windowed);
+    EXPECT_EQ(PlayingBGM(), "title.ogg");
+
+    Status().stage = 3;  // left from an earlier play
+    Tap(kKeyZ);
+    EXPECT_EQ(Status().stage, 1) << "Start chooses the first stage at once";
+    const int start = look();
+    ASSERT_TRUE(RunUntilScreen(Screen::kGameStart, kToScene));
+    EXPECT_EQ(look() - start, 20);
+
+    // Normal, the second ship, and El (the second ship starts from Galm).
+    for (int key : {kKeyRight, kKeyDown, kKeyRight, kKeyDown, kKeyRight}) Tap(key);
+    Tap(kKeyZ);  // jumps to the OK row and commits nothing
+    EXPECT_EQ(CurrentScreen(), Screen::kGameStart);
+    Tap(kKeyZ);
+    EXPECT_EQ(Status().difficulty, 1);
+    EXPECT_EQ(Status().player, 1);
+    EXPECT_EQ(Status().weapon, 3);
+    const int commit = look();
+    ASSERT_TRUE(RunUntilScreen(Screen::kStage, kToScene));
+    EXPECT_EQ(look() - commit, 40);
+
+    EXPECT_EQ(Stage()->state(), StageScene::kPlay);
+    EXPECT_EQ(Status().stage, 1);
+    ASSERT_TRUE(RunUntil([&] { return PlayingBGM() == "stage1.ogg"; }, 10));
+    const std::vector<Screen> order = {Screen::kTitle, Screen::kGameStart, Screen::kStage};
+    EXPECT_EQ(screens, order);
+    EXPECT_EQ(bgmStarts, (std::vector<std::string>{"title.ogg", "stage1.ogg"}));
+}
+
+TEST_F(GameFlowTest, PauseResumesRestartsTheGameAndExitsToTheTitle) {
+    LaunchToStage();
+    Steps(30);
+
+    const int paused = look();
+    Tap(kKeyEscape);
+    ASSERT_EQ(Stage()->state(), StageScene::kMenu);
+    EXPECT_EQ(EffectsSince(paused), std::vector<std::string>{"system_pause.wav"});
+    EXPECT_EQ(PlayingBGM(), "");
+    EXPECT_EQ(PauseItem(StageScene::kPauseContinue), "Continue");
+    EXPECT_EQ(PauseItem(StageScene::kPauseExit), "Exit");
+    const int32_t frame = Stage()->stage().frame;
+    Steps(10);
+    EXPECT_EQ(Stage()->stage().frame, frame) << "the world stands still while paused";
+    Tap(kKeyX);  // Cancel resumes
+    EXPECT_EQ(Stage()->state(), StageScene::kPlay);
+    EXPECT_FALSE(Stage()->gameOver());
+    EXPECT_EQ(PlayingBGM(), "stage1.ogg");
+
+    // A play with something to lose, and a high score to keep.
+    Steps(30);
+    Status().score = 12340;
+    Status().highScore = 99990;
+    Status().lives = 1;
+    Status().bombs = 0;
+    Status().power = 120;
+    Tap(kKeyEscape);
+    Tap(kKeyDown);
+    Tap(kKeyZ);
+    ASSERT_EQ(Stage()->state(), StageScene::kConfirm);
+    Tap(kKeyX);  // back to the pause menu with the cursor kept
+    ASSERT_EQ(Stage()->state(), StageScene::kMenu);
+    EXPECT_EQ(Stage()->pauseMenu().current(), StageScene::kPauseRestart);
+    Tap(kKeyZ);
+    Tap(kKeyZ);
+    ASSERT_EQ(Stage()->state(), StageScene::kPlay);
+    EXPECT_EQ(Status().stage, 1);
+    EXPECT_EQ(Status().score, 0);
+    EXPECT_EQ(Status().lives, 2);
+    EXPECT_EQ(Status().bombs, 2);
+    EXPECT_EQ(Status().power, 0);
+    EXPECT_EQ(Status().highScore, 99990);
+    EXPECT_LT(Stage()->stage().frame, 5) << "the stage starts again from its beginning";
+
+    Steps(30);
+    Tap(kKeyEscape);
+    Tap(kKeyDown);
+    Tap(kKeyDown);
+    Tap(kKeyZ);
+    Tap(kKeyZ);
+    EXPECT_FALSE(Stage()->gameOver());
+    ASSERT_TRUE(RunUntilScreen(Screen::kTitle, kToScene));
+    const std::vector<Screen> order = {Screen::kTitle, Screen::kGameStart, Screen::kStage, Screen::kTitle};
+    EXPECT_EQ(screens, order);
+    EXPECT_EQ(bgmStarts, (std::vector<std::string>{"title.ogg", "stage1.ogg", "stage1.ogg", "title.ogg"}));
+}
+
+TEST_F(GameFlowTest, ContinueRestoresThePlayAndGivingUpEndsTheGame) {
+    LaunchToStage();
+    Steps(60);
+    Status().score = 5000;
+    Status().power = 40;
+    LoseLastLife();
+    ASSERT_EQ(Stage()->state(), StageScene::kMenu);
+    EXPECT_TRUE(Stage()->gameOver());
+    EXPECT_EQ(PauseItem(StageScene::kPauseContinue), "Continue (3)");
+    EXPECT_EQ(PauseItem(StageScene::kPauseExit), "Give Up");
+    // Neither Menu nor Cancel leaves this menu.
+    Tap(kKeyEscape);
+    Tap(kKeyX);
+    ASSERT_EQ(Stage()->state(), StageScene::kMenu);
+
+    const int32_t frame = Stage()->stage().frame;
+    Tap(kKeyZ);
+    ASSERT_EQ(Stage()->state(), StageScene::kPlay);
+    EXPECT_FALSE(Stage()->gameOver());
+    EXPECT_EQ(Status().lives, 2);
+    EXPECT_EQ(Status().bombs, 2);
+    EXPECT_EQ(Status().power, kMaxPower);
+    EXPECT_EQ(Status().score, 0);
+    EXPECT_EQ(Status().continuesUsed, 1);
+    EXPECT_EQ(Stage()->stage().frame, frame) << "play goes on from where it stood";
+    Step();
+    EXPECT_EQ(Stage()->stage().frame, frame + 1);
+
+    Steps(30);
+    LoseLastLife();
+    ASSERT_EQ(Stage()->state(), StageScene::kMenu);
+    EXPECT_EQ(PauseItem(StageScene::kPauseContinue), "Continue (2)");
+    Tap(kKeyDown);
+    Tap(kKeyDown);
+    Tap(kKeyZ);
+    Tap(kKeyZ);  // Give Up, confirmed
+    ASSERT_TRUE(RunUntilScreen(Screen::kGameOver, kToScene));
+    EXPECT_EQ(PlayingBGM(), "gameover.ogg");
+    // OK is taken only once the picture has come in: not in the screen's
+    // 31st update, but in its 62nd; the title comes 30 frames later.
+    Steps(29);
+    Tap(kKeyZ);
+    Steps(29);
+    EXPECT_EQ(CurrentScreen(), Screen::kGameOver);
+    Tap(kKeyZ);
+    const int accepted = look();
+    ASSERT_TRUE(RunUntilScreen(Screen::kTitle, kToScene));
+    EXPECT_EQ(look() - accepted, 30);
+    EXPECT_EQ(PlayingBGM(), "title.ogg");
+
+    // With no credit left the game ends without asking.
+    StartPlay({});
+    Steps(30);
+    Status().continuesUsed = Status().maxContinues;
+    LoseLastLife();
+    ASSERT_TRUE(RunUntilScreen(Screen::kGameOver, kToScene));
+    const std::vector<Screen> order = {Screen::kTitle, Screen::kGameStart, Screen::kStage, Screen::kGameOver,
+                                       Screen::kTitle, Screen::kGameStart, Screen::kStage, Screen::kGameOver};
+    EXPECT_EQ(screens, order);
+}
+
+TEST_F(GameFlowTest, SettingsAreSavedByTheConfigurationAndReadAtTheNextStart) {
+    // A key file of the wrong size is not read, and is replaced whole.
+    dir.Write("keyconfig.dat", Int32Bytes(std::vector<int>(25, kKeyC)));
+    LaunchToTitle();
+    EXPECT_EQ(GetButtonKeyCode(kButtonOk), kKeyZ);
+    Tap(kKeyDown);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntilScreen(Screen::kConfig, kToScene));
+    // BGM 100 -> 70; SE 100 -> 0 by wrapping to the left.
+    for (int key : {kKeyDown, kKeyRight, kKeyRight, kKeyRight, kKeyDown, kKeyLeft}) Tap(key);
+    EXPECT_EQ(GetSoundVolumes().bgm, 70);
+    EXPECT_EQ(GetSoundVolumes().se, 0);
+    // The key table: X on the OK row gives OK X, and Cancel takes OK's old Z.
+    Tap(kKeyUp);
+    Tap(kKeyUp);
+    Tap(kKeyZ);
+    Tap(kKeyX);
+    EXPECT_EQ(GetButtonKeyCode(kButtonOk), kKeyX);
+    EXPECT_EQ(GetButtonKeyCode(kButtonCancel), kKeyZ);
+    Tap(kKeyUp);  // wraps to Back
+    Tap(kKeyC);   // any key there leaves the table
+    Tap(kKeyUp);  // wraps to Back
+    Tap(kKeyX);   // OK is X now
+    ASSERT_TRUE(RunUntilScreen(Screen::kTitle, kToScene));
+    EXPECT_TRUE(WrittenFiles() == (std::vector<std::string>{"keyconfig.dat", "setting.dat"}));
+    Tap(kKeyZ);  // Cancel moves to Exit
+    Tap(kKeyX);
+    ASSERT_TRUE(WaitForExit(kToScene)) << "Exit did not end the program";
+    EXPECT_EQ(exitCode(), 0);
+
+    EXPECT_EQ(FileBytes("setting.dat"), Int32Bytes({70, 0}));
+    const std::vector<int> keyconfig = {0x10, 0x20, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x8, 0x1, 0x4, 0x2,
+                                        kKeyX, kKeyZ, kKeyZ, kKeyX, kKeyC, kKeyLeftShift, kKeyEscape, kKeyLeftCtrl,
+                                        kKeyUp, kKeyDown, kKeyRight, kKeyLeft};
+    EXPECT_EQ(FileBytes("keyconfig.dat"), Int32Bytes(keyconfig));
+
+    // The next run in the same folder starts with them.
+    LaunchToTitle();
+    EXPECT_EQ(GetButtonKeyCode(kButtonOk), kKeyX);
+    EXPECT_EQ(GetButtonKeyCode(kButtonCancel), kKeyZ);
+    EXPECT_EQ(GetSoundVolumes().bgm, 70);
+    EXPECT_EQ(GetSoundVolumes().se, 0);
+    int bgm = 0, effects = 0;
+    for (const auto& [handle, sound] : kit().sounds()) {
+        if (sound.path == "bgm/title.ogg") {
+            ++bgm;
+            EXPECT_EQ(sound.volume, 70 * 255 / 100);
+        } else if (sound.path.rfind("data/se/", 0) == 0) {
+            ++effects;
+            EXPECT_EQ(sound.volume, 0) << sound.path;
+        }
+    }
+    EXPECT_EQ(bgm, 1);
+    EXPECT_GT(effects, 0);
+    // X now chooses: Start.
+    Tap(kKeyX);
+    EXPECT_TRUE(RunUntilScreen(Screen::kGameStart, kToScene));
+}
+
+TEST_F(GameFlowTest, ClosingTheWindowOnAnyScreenEndsTheProgramCleanly) {
+    struct Case {
+        const char* where;
+        std::function<void()> reach;
+        bool writesSettings;
+    };
+    const auto toStage = [&] { StartPlay({}); };
+    const auto toConfig = [&] {
+        Tap(kKeyDown);
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntilScreen(Screen::kConfig, kToScene));
+    };
+    const std::vector<Case> cases = {
+        {"title", [] {}, false},
+        {"selection", [&] {
+             Tap(kKeyZ);
+             ASSERT_TRUE(RunUntilScreen(Screen::kGameStart, kToScene));
+         }, false},
+        {"stage", toStage, false},
+        {"pause menu", [&] {
+             toStage();
+             Tap(kKeyEscape);
+             ASSERT_EQ(Stage()->state(), StageScene::kMenu);
+         }, false},
+        {"continue menu", [&] {
+             toStage();
+             LoseLastLife();
+             ASSERT_EQ(Stage()->state(), StageScene::kMenu);
+         }, false},
+        {"game over", [&] {
+             toStage();
+             Status().continuesUsed = Status().maxContinues;
+             LoseLastLife();
+             ASSERT_TRUE(RunUntilScreen(Screen::kGameOver, kToScene));
+         }, false},
+        {"configuration", toConfig, true},
+        {"key table", [&] {
+             toConfig();
+             Tap(kKeyZ);
+             Tap(kKeyC);  // Bomb on the OK row: OK is C, Bomb keeps its own C
+             ASSERT_EQ(GetButtonKeyCode(kButtonOk), kKeyC);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        fs::remove("keyconfig.dat");
+        fs::remove("setting.dat");
+        LaunchToTitle();
+        c.reach();
+        if (HasFatalFailure()) return;
+        Steps(5);
+        CloseWindow();
+        EXPECT_EQ(exitCode(), 0);
+        EXPECT_EQ(kit().Count("End"), 1);
+        if (c.writesSettings) {
+            EXPECT_EQ(WrittenFiles(), (std::vector<std::string>{"keyconfig.dat", "setting.dat"}));
+            EXPECT_EQ(FileBytes("keyconfig.dat").size(), 96u);
+            EXPECT_EQ(FileBytes("setting.dat"), Int32Bytes({100, 100}));
+        } else {
+            EXPECT_TRUE(WrittenFiles().empty());
+        }
+    }
+}
+
+// All three stages in one sitting by a ship that cannot die and keeps firing,
+// skipping the talks: each clear leads to the next stage, the last to the
+// game-over screen, and from there back to the title and out.
+TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
+    // A stage runs a little over 9,400 frames with its boss; room for slower bosses.
+    constexpr int kBudget = 3 * 14000;
+    // Shot (also OK) is released one look in this many, so the clear screens
+    // see a new press of OK.
+    constexpr int kRepress = 30;
+    LaunchToTitle();
+    StartPlay({kKeyRight});  // Normal, the first ship, Shield
+    kit().logDraws = false;
+
+    std::vector<int32_t> stagesPlayed;
+    everyLook = [&] {
+        StageScene* scene = Stage();
+        kit().keys[kKeyZ] = scene && look() % kRepress != 0;
+        kit().keys[kKeyLeftCtrl] = scene != nullptr;
+        if (!scene) return;
+        FrameCounter& invincible = scene->stage().GetPlayer().GetSecondTimer();
+        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
+        invincible.Reset();
+        if (stagesPlayed.empty() || stagesPlayed.back() != Status().stage) stagesPlayed.push_back(Status().stage);
+    };
+    ASSERT_TRUE(RunUntilScreen(Screen::kGameOver, kBudget))
+        << "the game did not end; it stood in stage " << Status().stage << " at frame "
+        << (Stage() ? Stage()->stage().frame : -1);
+    everyLook = nullptr;
+    kit().keys[kKeyZ] = kit().keys[kKeyLeftCtrl] = 0;
+    EXPECT_EQ(stagesPlayed, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(Status().continuesUsed, 0);
+
+    Steps(Scene::GameOverScene::kOkDelay + 2);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntilScreen(Screen::kTitle, kToScene));
+    Tap(kKeyX);
+    Tap(kKeyZ);
+    ASSERT_TRUE(WaitForExit(kToScene)) << "Exit did not end the program";
+    EXPECT_EQ(exitCode(), 0);
+
+    const std::vector<Screen> order = {Screen::kTitle, Screen::kGameStart, Screen::kStage, Screen::kGameOver,
+                                       Screen::kTitle};
+    EXPECT_EQ(screens, order);
+    const std::vector<std::string> music = {"title.ogg", "stage1.ogg", "boss.ogg", "stage2.ogg", "boss.ogg",
+                                            "stage3.ogg", "boss.ogg", "gameover.ogg", "title.ogg"};
+    EXPECT_EQ(bgmStarts, music);
+}
+
+}  // namespace

@@ -105,7 +105,14 @@ void StageEventInterpreter::ReadCommandFile(const std::string& path) {
             const uint32_t frame = StageEvent::ReadFrameCell(row[0]);
             if (row.size() < 2) continue;
             const std::vector<std::string> arguments(row.begin() + 2, row.end());
-            if (Command command = MakeCommand(NameId(row[1]), frame, arguments)) commands_.push_back(command);
+            if (Command command = MakeCommand(NameId(row[1]), frame, arguments)) {
+                commands_.push_back(command);
+            } else {
+                const bool known = StageCommandFactoryMap().count(NameId(row[1])) != 0;
+                kit::Log(path + ":" + std::to_string(reader.LineNumber()) + ": " +
+                         (known ? row[1] + " has too few arguments" : "unknown keyword \"" + row[1] + "\"") +
+                         "; the line is left out");
+            }
         } catch (const std::invalid_argument& error) {
             throw DataError(path, reader.LineNumber(), error.what());
         }

@@ -69,10 +69,18 @@ void TalkEventInterpreter::ReadEventFile(const std::string& path) {
         Kel::CSVLineReader reader(line);
         std::vector<std::string> cells = Kel::ReadRow(reader);
         if (cells.empty()) continue;
-        const NameId keyword{std::string_view(cells[0])};
+        const std::string name = cells[0];
+        const NameId keyword{std::string_view(name)};
         cells.erase(cells.begin());
         try {
-            if (Command command = MakeCommand(keyword, cells)) commands_.push_back(std::move(command));
+            if (Command command = MakeCommand(keyword, cells)) {
+                commands_.push_back(std::move(command));
+            } else {
+                const bool known = CommandFactories().count(keyword) != 0;
+                kit::Log(path + ":" + std::to_string(file.LineNumber()) + ": " +
+                         (known ? name + " has too few arguments" : "unknown keyword \"" + name + "\"") +
+                         "; the line is left out");
+            }
         } catch (const std::invalid_argument& error) {
             throw DataError(path, file.LineNumber(), error.what());
         }

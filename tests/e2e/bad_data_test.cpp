@@ -74,6 +74,9 @@ public:
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative, std::ios::binary) << content;
     }
+    void Append(const std::string& relative, const std::string& text) const {
+        Write(relative, ReadSource(relative) + text);
+    }
     void Remove(const std::string& relative) const { fs::remove(root_ / relative); }
     // The source file with its first `from` replaced by `to`.
     void Replace(const std::string& relative, const std::string& from, const std::string& to) const {
@@ -146,12 +149,12 @@ std::vector<BrokenTree> Rows() {
          [](const DataTree& t) { t.Replace("data/se/se.tsv", "POWERUP\tpowerup.wav\t80", "POWERUP\tpowerup.wav\tloud"); },
          true, kTitle, 1, {"box [データエラー] data/se/se.tsv:2: the volume \"loud\" is not a whole number"}, {}},
         {"BadMusicRow",
-         [](const DataTree& t) { t.Replace("bgm/bgm.tsv", "stage1.ogg\t75600", "stage1.ogg\t7S600"); }, true, kTitle,
-         1, {"box [データエラー] bgm/bgm.tsv:3: the loop frame \"7S600\" is not a whole number"}, {}},
+         [](const DataTree& t) { t.Replace("bgm/bgm.tsv", "stage1.ogg\t75600", "stage1.ogg\tS75600"); }, true, kTitle,
+         1, {"box [データエラー] bgm/bgm.tsv:3: the loop frame \"S75600\" is not a whole number"}, {}},
         {"StartupScriptSyntaxError",
-         [](const DataTree& t) { t.Replace("data/script/system.lua", "function ", "function function "); }, true,
+         [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); }, true,
          kTitle, 0,
-         {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:"},
+         {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:128: "},
          {"データエラー"}},
         {"EnemyScriptSyntaxError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "function main()", "function main("); }, true,

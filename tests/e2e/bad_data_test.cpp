@@ -128,7 +128,9 @@ const std::vector<std::string> kSanitizerReports = {"Sanitizer", "runtime error:
 
 std::vector<BrokenTree> Rows() {
     return {
-        {"WholeTree", [](const DataTree&) {}, true, kStageFrame200, 0, {"pumps 420"}, {"box [", "skipped"}},
+        // The game's own data plays into stage 1 without a word of complaint.
+        {"WholeTree", [](const DataTree&) {}, true, kStageFrame200, 0, {"pumps 420"},
+         {"box [", "skipped", "image data/", "left out", "が見つかりません", "SCRIPT", "traceback"}},
         {"MissingSettingTable", [](const DataTree& t) { t.Remove("data/setting/Logo.tsv"); }, true, kTitle, 1,
          {"box [データエラー] data/setting/Logo.tsv: column 0 of row \"",
           "in setting table \"Logo\": the table was not loaded"},
@@ -153,7 +155,7 @@ std::vector<BrokenTree> Rows() {
          1, {"box [データエラー] bgm/bgm.tsv:3: the loop frame \"S75600\" is not a whole number"}, {}},
         {"StartupScriptSyntaxError",
          [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); }, true,
-         kTitle, 0,
+         kTitle, 1,
          {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:128: "},
          {"データエラー"}},
         {"EnemyScriptSyntaxError",
@@ -168,7 +170,7 @@ std::vector<BrokenTree> Rows() {
         // effect for their shot at once.
         {"MissingSoundKeyAScriptAsksFor",
          [](const DataTree& t) { t.Replace("data/se/se.tsv", "ENEMY_SHOT1\t", "/ ENEMY_SHOT1\t"); }, true,
-         kStageFrame200, 0, {"ENEMY_SHOT1", "pumps 420"}, {"box ["}},
+         kStageFrame200, 0, {"playSE 'ENEMY_SHOT1' が見つかりません。", "pumps 420"}, {"box ["}},
         {"EnemyScriptRuntimeError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "  SetVelocity(0, 3)\n", "  SetVelocty(0, 3)\n"); },
          true, kStageFrame200, 0,
@@ -204,14 +206,14 @@ std::vector<BrokenTree> Rows() {
          true, kStageFrame200, 1, {"box [データエラー] data/event/stage1_warden_vireth.csv:4: AUTOSKIP: \"O300\" is not a whole number"}, {"pumps 420"}},
         // Only the archive, no data folder: whole it stands in for the folder.
         {"WholeArchive", [](const DataTree& t) { WriteArchive(t, PackedData()); }, false, kTitle, 0, {"pumps 120"},
-         {"box [", "skipped"}},
+         {"box [", "skipped", "image data/", "SCRIPT"}},
         {"ArchiveCutByOneByte",
          [](const DataTree& t) {
              std::vector<uint8_t> bytes = PackedData();
              bytes.pop_back();
              WriteArchive(t, bytes);
          },
-         false, kTitle, 0,
+         false, kTitle, 1,
          {"/data.dat skipped: ",
           "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"},
          {"pumps 120"}},
@@ -221,7 +223,7 @@ std::vector<BrokenTree> Rows() {
              bytes.resize(bytes.size() / 2);
              WriteArchive(t, bytes);
          },
-         false, kTitle, 0,
+         false, kTitle, 1,
          {"/data.dat skipped: ",
           "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"},
          {"pumps 120"}},

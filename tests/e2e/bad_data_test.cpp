@@ -105,6 +105,15 @@ void WriteArchive(const DataTree& tree, std::vector<uint8_t> bytes) {
     tree.Write("data.dat", std::string(bytes.begin(), bytes.end()));
 }
 
+// The packed data cut to keep(size) bytes, alone in the folder.
+std::function<void(const DataTree&)> CutArchive(size_t (*keep)(size_t)) {
+    return [keep](const DataTree& tree) {
+        std::vector<uint8_t> bytes = PackedData();
+        bytes.resize(keep(bytes.size()));
+        WriteArchive(tree, bytes);
+    };
+}
+
 struct BrokenTree {
     const char* name;
     std::function<void(const DataTree&)> breakIt;
@@ -124,6 +133,12 @@ constexpr int kOkEvery = 30;
 constexpr int kTitle = 120;
 constexpr int kStageFrame200 = 420;
 
+// A cut archive is passed over, named with what is wrong with it, and the
+// game cannot start without its scripts.
+const std::vector<std::string> kArchiveSkipped = {
+    "/data.dat skipped: tables block of ", " runs past the end of the file (",
+    "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"};
+
 const std::vector<std::string> kSanitizerReports = {"Sanitizer", "runtime error:"};
 
 std::vector<BrokenTree> Rows() {
@@ -134,6 +149,11 @@ std::vector<BrokenTree> Rows() {
         {"MissingSettingTable", [](const DataTree& t) { t.Remove("data/setting/Logo.tsv"); }, true, kTitle, 1,
          {"box [データエラー] data/setting/Logo.tsv: column 0 of row \"",
           "in setting table \"Logo\": the table was not loaded"},
+         {}},
+        {"MissingSettingRow",
+         [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "WingLight\t0.05\n", ""); }, true, kTitle, 1,
+         {"box [データエラー] data/setting/Logo.tsv: column 0 of row \"WingLight\" in setting table \"Logo\": the "
+          "row is missing"},
          {}},
         {"MalformedSettingCell",
          [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "LargeGear\t0.004", "LargeGear\t0.0o4"); }, true,
@@ -158,6 +178,12 @@ std::vector<BrokenTree> Rows() {
          kTitle, 1,
          {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:128: "},
          {"データエラー"}},
+        {"EmptyStartupScript", [](const DataTree& t) { t.Write("data/script/system.lua", ""); }, true, kTitle, 1,
+         {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: data/script/system.lua is empty"}, {}},
+        {"EmptyEnemyScript", [](const DataTree& t) { t.Write("data/enemy/drone.lua", ""); }, true, kTitle, 0,
+         {"box [ERROR] enemy 'data/enemy/drone.lua' のロードに失敗しました。\nSCRIPT FILE ERROR: data/enemy/drone.lua "
+          "is empty"},
+         {}},
         {"EnemyScriptSyntaxError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "function main()", "function main("); }, true,
          kTitle, 0,
@@ -207,23 +233,11 @@ std::vector<BrokenTree> Rows() {
         // Only the archive, no data folder: whole it stands in for the folder.
         {"WholeArchive", [](const DataTree& t) { WriteArchive(t, PackedData()); }, false, kTitle, 0, {"pumps 120"},
          {"box [", "skipped", "image data/", "SCRIPT"}},
-        {"ArchiveCutByOneByte",
-         [](const DataTree& t) {
-             std::vector<uint8_t> bytes = PackedData();
-             bytes.pop_back();
-             WriteArchive(t, bytes);
-         },
-         false, kTitle, 1,
-         {"/data.dat skipped: ",
-          "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"},
+        {"ArchiveCutByOneByte", CutArchive([](size_t size) { return size - 1; }), false, kTitle, 1,
+         kArchiveSkipped, {"pumps 120"}},
+        {"ArchiveCutInHalf", CutArchive([](size_t size) { return size / 2; }), false, kTitle, 1, kArchiveSkipped,
          {"pumps 120"}},
-        {"ArchiveCutInHalf",
-         [](const DataTree& t) {
-             std::vector<uint8_t> bytes = PackedData();
-             bytes.resize(bytes.size() / 2);
-             WriteArchive(t, bytes);
-         },
-         false, kTitle, 1,
+        {"ArchiveCutInsideItsHeader", CutArchive([](size_t) { return size_t{10}; }), false, kTitle, 1,
          {"/data.dat skipped: ",
           "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"},
          {"pumps 120"}},

@@ -37,12 +37,21 @@ const fs::path kSource = ORVENNA_SOURCE_DIR;
 // The child's kit and folder: read by the exit handler, freed at exit.
 kit::headless::HeadlessBackend* g_kit = nullptr;
 std::unique_ptr<ScopedTempDir> g_tree;
+int g_stageMusicPump = 0;  // when stage 1's music was first loaded: play had begun
 
 void EchoBoxesAtExit() {
     for (const kit::headless::Box& box : g_kit->boxes) {
         std::fprintf(stderr, "box [%s] %s\n", box.caption.c_str(), box.text.c_str());
     }
+    if (g_stageMusicPump != 0) std::fprintf(stderr, "stage 1 music from pump %d\n", g_stageMusicPump);
     std::fprintf(stderr, "pumps %d\n", g_kit->pumps);
+}
+
+void NoteStageMusic(int pump) {
+    if (g_stageMusicPump != 0) return;
+    for (const auto& [handle, sound] : g_kit->sounds()) {
+        if (sound.path == "bgm/stage1.ogg") g_stageMusicPump = pump;
+    }
 }
 
 std::string ReadSource(const std::string& relative) {
@@ -126,12 +135,14 @@ struct BrokenTree {
 
 void PrintTo(const BrokenTree& row, std::ostream* out) { *out << row.name; }
 
-// Start-up takes about a dozen pumps; OK every 30 frames then passes the
-// title and the selection screen (two OKs) into stage 1, whose play starts
-// by pump 180 or so.
+// Start-up takes a score of pumps; OK every 30 frames then passes the title
+// and the selection screen (two OKs) into stage 1, whose music starts near
+// pump 133. By pump 420 the stage has played nearly 300 frames: its first
+// drones (frame 120) have come and fired.
 constexpr int kOkEvery = 30;
-constexpr int kTitle = 120;
-constexpr int kStageFrame200 = 420;
+constexpr int kMenus = 120;
+constexpr int kStagePlayed = 420;
+constexpr char kInStage[] = "stage 1 music from pump";
 
 // A cut archive is passed over, named with what is wrong with it, and the
 // game cannot start without its scripts.
@@ -144,20 +155,20 @@ const std::vector<std::string> kSanitizerReports = {"Sanitizer", "runtime error:
 std::vector<BrokenTree> Rows() {
     return {
         // The game's own data plays into stage 1 without a word of complaint.
-        {"WholeTree", [](const DataTree&) {}, true, kStageFrame200, 0, {"pumps 420"},
+        {"WholeTree", [](const DataTree&) {}, true, kStagePlayed, 0, {kInStage, "pumps 420"},
          {"box [", "skipped", "image data/", "left out", "が見つかりません", "SCRIPT", "traceback"}},
-        {"MissingSettingTable", [](const DataTree& t) { t.Remove("data/setting/Logo.tsv"); }, true, kTitle, 1,
+        {"MissingSettingTable", [](const DataTree& t) { t.Remove("data/setting/Logo.tsv"); }, true, kMenus, 1,
          {"box [データエラー] data/setting/Logo.tsv: column 0 of row \"",
           "in setting table \"Logo\": the table was not loaded"},
          {}},
         {"MissingSettingRow",
-         [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "WingLight\t0.05\n", ""); }, true, kTitle, 1,
+         [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "WingLight\t0.05\n", ""); }, true, kMenus, 1,
          {"box [データエラー] data/setting/Logo.tsv: column 0 of row \"WingLight\" in setting table \"Logo\": the "
           "row is missing"},
          {}},
         {"MalformedSettingCell",
          [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "LargeGear\t0.004", "LargeGear\t0.0o4"); }, true,
-         kTitle, 1,
+         kMenus, 1,
          {"box [データエラー] data/setting/Logo.tsv:2: column 0 of row \"LargeGear\" in setting table \"Logo\" is "
           "\"0.0o4\", not a decimal number"},
          {}},
@@ -165,54 +176,54 @@ std::vector<BrokenTree> Rows() {
          [](const DataTree& t) {
              t.Replace("data/graph/define/auto/bosses.tx", "enemy7,MoveStop,66,0,", "enemy7,MoveStop,66,O,");
          },
-         true, kTitle, 1,
+         true, kMenus, 1,
          {"box [データエラー] data/graph/define/auto/bosses.tx:5: cell 4 \"O\" is not a number"}, {}},
         {"BadSoundEffectRow",
          [](const DataTree& t) { t.Replace("data/se/se.tsv", "POWERUP\tpowerup.wav\t80", "POWERUP\tpowerup.wav\tloud"); },
-         true, kTitle, 1, {"box [データエラー] data/se/se.tsv:2: the volume \"loud\" is not a whole number"}, {}},
+         true, kMenus, 1, {"box [データエラー] data/se/se.tsv:2: the volume \"loud\" is not a whole number"}, {}},
         {"BadMusicRow",
-         [](const DataTree& t) { t.Replace("bgm/bgm.tsv", "stage1.ogg\t75600", "stage1.ogg\tS75600"); }, true, kTitle,
+         [](const DataTree& t) { t.Replace("bgm/bgm.tsv", "stage1.ogg\t75600", "stage1.ogg\tS75600"); }, true, kMenus,
          1, {"box [データエラー] bgm/bgm.tsv:3: the loop frame \"S75600\" is not a whole number"}, {}},
         {"StartupScriptSyntaxError",
          [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); }, true,
-         kTitle, 1,
+         kMenus, 1,
          {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:128: "},
          {"データエラー"}},
-        {"EmptyStartupScript", [](const DataTree& t) { t.Write("data/script/system.lua", ""); }, true, kTitle, 1,
+        {"EmptyStartupScript", [](const DataTree& t) { t.Write("data/script/system.lua", ""); }, true, kMenus, 1,
          {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: data/script/system.lua is empty"}, {}},
-        {"EmptyEnemyScript", [](const DataTree& t) { t.Write("data/enemy/drone.lua", ""); }, true, kTitle, 0,
+        {"EmptyEnemyScript", [](const DataTree& t) { t.Write("data/enemy/drone.lua", ""); }, true, kMenus, 0,
          {"box [ERROR] enemy 'data/enemy/drone.lua' のロードに失敗しました。\nSCRIPT FILE ERROR: data/enemy/drone.lua "
           "is empty"},
          {}},
         {"EnemyScriptSyntaxError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "function main()", "function main("); }, true,
-         kTitle, 0,
+         kMenus, 0,
          {"box [ERROR] enemy 'data/enemy/drone.lua' のロードに失敗しました。\nSCRIPT SYNTAX ERROR: [string "
           "\"data/enemy/drone.lua\"]:"},
          {}},
         {"MissingImage", [](const DataTree& t) { t.Remove("data/graph/title/title-back-with-plate.png"); }, true,
-         kTitle, 0, {"image data/graph/title/title-back-with-plate.png", "pumps 120"}, {"box ["}},
+         kMenus, 0, {"image data/graph/title/title-back-with-plate.png", "pumps 120"}, {"box ["}},
         // The drones of stage 1 come from frame 120 and ask for a sound
         // effect for their shot at once.
         {"MissingSoundKeyAScriptAsksFor",
          [](const DataTree& t) { t.Replace("data/se/se.tsv", "ENEMY_SHOT1\t", "/ ENEMY_SHOT1\t"); }, true,
-         kStageFrame200, 0, {"playSE 'ENEMY_SHOT1' が見つかりません。", "pumps 420"}, {"box ["}},
+         kStagePlayed, 0, {"playSE 'ENEMY_SHOT1' が見つかりません。", kInStage, "pumps 420"}, {"box ["}},
         {"EnemyScriptRuntimeError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "  SetVelocity(0, 3)\n", "  SetVelocty(0, 3)\n"); },
-         true, kStageFrame200, 0,
-         {"data/enemy/drone.lua\"]:6: attempt to call global 'SetVelocty'", "stack traceback:", "pumps 420"},
+         true, kStagePlayed, 0,
+         {"data/enemy/drone.lua\"]:6: attempt to call global 'SetVelocty'", "stack traceback:", kInStage, "pumps 420"},
          {"box ["}},
         {"StageScriptSyntaxError",
          [](const DataTree& t) { t.Replace("data/stage/stage1.lua", "function WardenTalk(after)", "function ("); },
-         true, kStageFrame200, 0,
-         {"stage script: SCRIPT SYNTAX ERROR: [string \"data/stage/stage1.lua\"]:", "pumps 420"}, {"box ["}},
+         true, kStagePlayed, 0,
+         {"stage script: SCRIPT SYNTAX ERROR: [string \"data/stage/stage1.lua\"]:", kInStage, "pumps 420"}, {"box ["}},
         {"TimelineUnknownKeyword",
          [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BMG,Stage1"); }, true,
-         kStageFrame200, 0, {"data/stage/stage1.csv:3: unknown keyword \"BMG\"; the line is left out", "pumps 420"},
-         {"box ["}},
+         kStagePlayed, 0, {"data/stage/stage1.csv:3: unknown keyword \"BMG\"; the line is left out", "pumps 420"},
+         {"box [", kInStage}},
         {"TimelineMalformedFrame",
          [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "\n120,ENEMY,drone", "\nl20,ENEMY,drone"); }, true,
-         kStageFrame200, 1,
+         kStagePlayed, 1,
          {"box [データエラー] data/stage/stage1.csv:5: the frame \"l20\" is not a whole number"}, {"pumps 420"}},
         // The talk before the first boss, brought forward to frame 1 so the
         // row need not play the whole stage.
@@ -221,23 +232,24 @@ std::vector<BrokenTree> Rows() {
              t.Replace("data/event/stage1_warden_vireth.csv", "\nWAITKEY\n", "\nWAITKYE\n");
              t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM,Stage1\n1,CALL,EventTalk,stage1_warden");
          },
-         true, kStageFrame200, 0,
-         {"data/event/stage1_warden_vireth.csv:11: unknown keyword \"WAITKYE\"; the line is left out", "pumps 420"},
+         true, kStagePlayed, 0,
+         {"data/event/stage1_warden_vireth.csv:11: unknown keyword \"WAITKYE\"; the line is left out", kInStage,
+          "pumps 420"},
          {"box ["}},
         {"TalkMalformedNumber",
          [](const DataTree& t) {
              t.Replace("data/event/stage1_warden_vireth.csv", "AUTOSKIP,300", "AUTOSKIP,O300");
              t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM,Stage1\n1,CALL,EventTalk,stage1_warden");
          },
-         true, kStageFrame200, 1, {"box [データエラー] data/event/stage1_warden_vireth.csv:4: AUTOSKIP: \"O300\" is not a whole number"}, {"pumps 420"}},
+         true, kStagePlayed, 1, {"box [データエラー] data/event/stage1_warden_vireth.csv:4: AUTOSKIP: \"O300\" is not a whole number"}, {"pumps 420"}},
         // Only the archive, no data folder: whole it stands in for the folder.
-        {"WholeArchive", [](const DataTree& t) { WriteArchive(t, PackedData()); }, false, kTitle, 0, {"pumps 120"},
+        {"WholeArchive", [](const DataTree& t) { WriteArchive(t, PackedData()); }, false, kMenus, 0, {"pumps 120"},
          {"box [", "skipped", "image data/", "SCRIPT"}},
-        {"ArchiveCutByOneByte", CutArchive([](size_t size) { return size - 1; }), false, kTitle, 1,
+        {"ArchiveCutByOneByte", CutArchive([](size_t size) { return size - 1; }), false, kMenus, 1,
          kArchiveSkipped, {"pumps 120"}},
-        {"ArchiveCutInHalf", CutArchive([](size_t size) { return size / 2; }), false, kTitle, 1, kArchiveSkipped,
+        {"ArchiveCutInHalf", CutArchive([](size_t size) { return size / 2; }), false, kMenus, 1, kArchiveSkipped,
          {"pumps 120"}},
-        {"ArchiveCutInsideItsHeader", CutArchive([](size_t) { return size_t{10}; }), false, kTitle, 1,
+        {"ArchiveCutInsideItsHeader", CutArchive([](size_t) { return size_t{10}; }), false, kMenus, 1,
          {"/data.dat skipped: ",
           "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"},
          {"pumps 120"}},
@@ -258,6 +270,7 @@ std::vector<BrokenTree> Rows() {
     g_kit->closeAfterPumps = row.closeAtPump;
     g_kit->onPump = [](int pump) {
         if (pump == 1) kit::SeedRandom(1);
+        NoteStageMusic(pump);
         g_kit->keys[kKeyZ] = pump % kOkEvery == 0;
     };
     std::atexit(EchoBoxesAtExit);

@@ -128,7 +128,7 @@ struct BrokenTree {
     std::function<void(const DataTree&)> breakIt;
     bool linkData;      // false: the row lays out the tree itself
     int closeAtPump;    // the window closes here if the program is still running
-    int exitCode;
+    int exitCode;       // 0: the program goes on and runs until the window closes
     std::vector<std::string> shown;      // each in the boxes or the log
     std::vector<std::string> notShown;   // none of these
 };
@@ -153,106 +153,109 @@ const std::vector<std::string> kArchiveSkipped = {
 const std::vector<std::string> kSanitizerReports = {"Sanitizer", "runtime error:"};
 
 std::vector<BrokenTree> Rows() {
+    const std::string scriptBox = "box [スクリプトエンジンの初期化に失敗しました。] ";
+    const std::string dataBox = "box [データエラー] ";
+    const std::string enemyBox = "box [ERROR] enemy 'data/enemy/drone.lua' のロードに失敗しました。\n";
+    // The talk before the first boss, brought forward to frame 1 so that a
+    // row need not play the whole stage.
+    auto talkAtOnce = [](const DataTree& t) {
+        t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM,Stage1\n1,CALL,EventTalk,stage1_warden");
+    };
     return {
         // The game's own data plays into stage 1 without a word of complaint.
-        {"WholeTree", [](const DataTree&) {}, true, kStagePlayed, 0, {kInStage, "pumps 420"},
+        {"WholeTree", [](const DataTree&) {}, true, kStagePlayed, 0, {kInStage},
          {"box [", "skipped", "image data/", "left out", "が見つかりません", "SCRIPT", "traceback"}},
+
+        // Setting tables, read by the title's logo.
         {"MissingSettingTable", [](const DataTree& t) { t.Remove("data/setting/Logo.tsv"); }, true, kMenus, 1,
-         {"box [データエラー] data/setting/Logo.tsv: column 0 of row \"",
-          "in setting table \"Logo\": the table was not loaded"},
+         {dataBox + "data/setting/Logo.tsv: column 0 of row \"", "in setting table \"Logo\": the table was not loaded"},
          {}},
         {"MissingSettingRow",
          [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "WingLight\t0.05\n", ""); }, true, kMenus, 1,
-         {"box [データエラー] data/setting/Logo.tsv: column 0 of row \"WingLight\" in setting table \"Logo\": the "
-          "row is missing"},
+         {dataBox + "data/setting/Logo.tsv: column 0 of row \"WingLight\" in setting table \"Logo\": the row is "
+                    "missing"},
          {}},
         {"MalformedSettingCell",
          [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "LargeGear\t0.004", "LargeGear\t0.0o4"); }, true,
          kMenus, 1,
-         {"box [データエラー] data/setting/Logo.tsv:2: column 0 of row \"LargeGear\" in setting table \"Logo\" is "
-          "\"0.0o4\", not a decimal number"},
+         {dataBox + "data/setting/Logo.tsv:2: column 0 of row \"LargeGear\" in setting table \"Logo\" is \"0.0o4\", "
+                    "not a decimal number"},
          {}},
+
+        // Graphics and sound tables, read at start-up.
         {"GraphicDefinitionBadCell",
          [](const DataTree& t) {
              t.Replace("data/graph/define/auto/bosses.tx", "enemy7,MoveStop,66,0,", "enemy7,MoveStop,66,O,");
          },
-         true, kMenus, 1,
-         {"box [データエラー] data/graph/define/auto/bosses.tx:5: cell 4 \"O\" is not a number"}, {}},
+         true, kMenus, 1, {dataBox + "data/graph/define/auto/bosses.tx:5: cell 4 \"O\" is not a number"}, {}},
         {"BadSoundEffectRow",
-         [](const DataTree& t) { t.Replace("data/se/se.tsv", "POWERUP\tpowerup.wav\t80", "POWERUP\tpowerup.wav\tloud"); },
-         true, kMenus, 1, {"box [データエラー] data/se/se.tsv:2: the volume \"loud\" is not a whole number"}, {}},
+         [](const DataTree& t) { t.Replace("data/se/se.tsv", "POWERUP\tpowerup.wav\t80", "POWERUP\tpowerup.wav\tx"); },
+         true, kMenus, 1, {dataBox + "data/se/se.tsv:2: the volume \"x\" is not a whole number"}, {}},
         {"BadMusicRow",
-         [](const DataTree& t) { t.Replace("bgm/bgm.tsv", "stage1.ogg\t75600", "stage1.ogg\tS75600"); }, true, kMenus,
-         1, {"box [データエラー] bgm/bgm.tsv:3: the loop frame \"S75600\" is not a whole number"}, {}},
-        {"StartupScriptSyntaxError",
-         [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); }, true,
-         kMenus, 1,
-         {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:128: "},
+         [](const DataTree& t) { t.Replace("bgm/bgm.tsv", "stage1.ogg\t75600", "stage1.ogg\tS75600"); }, true,
+         kMenus, 1, {dataBox + "bgm/bgm.tsv:3: the loop frame \"S75600\" is not a whole number"}, {}},
+        {"MissingImage", [](const DataTree& t) { t.Remove("data/graph/title/title-back-with-plate.png"); }, true,
+         kMenus, 0, {"image data/graph/title/title-back-with-plate.png: missing or empty"}, {"box ["}},
+
+        // Scripts: start-up, enemies, the stage's own.
+        {"StartupScriptSyntaxError", [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); },
+         true, kMenus, 1, {scriptBox + "SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:128: "},
          {"データエラー"}},
         {"EmptyStartupScript", [](const DataTree& t) { t.Write("data/script/system.lua", ""); }, true, kMenus, 1,
-         {"box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: data/script/system.lua is empty"}, {}},
+         {scriptBox + "SCRIPT FILE ERROR: data/script/system.lua is empty"}, {}},
+        // A broken enemy is left out; the game goes on without it.
         {"EmptyEnemyScript", [](const DataTree& t) { t.Write("data/enemy/drone.lua", ""); }, true, kMenus, 0,
-         {"box [ERROR] enemy 'data/enemy/drone.lua' のロードに失敗しました。\nSCRIPT FILE ERROR: data/enemy/drone.lua "
-          "is empty"},
-         {}},
+         {enemyBox + "SCRIPT FILE ERROR: data/enemy/drone.lua is empty"}, {}},
         {"EnemyScriptSyntaxError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "function main()", "function main("); }, true,
-         kMenus, 0,
-         {"box [ERROR] enemy 'data/enemy/drone.lua' のロードに失敗しました。\nSCRIPT SYNTAX ERROR: [string "
-          "\"data/enemy/drone.lua\"]:"},
-         {}},
-        {"MissingImage", [](const DataTree& t) { t.Remove("data/graph/title/title-back-with-plate.png"); }, true,
-         kMenus, 0, {"image data/graph/title/title-back-with-plate.png", "pumps 120"}, {"box ["}},
-        // The drones of stage 1 come from frame 120 and ask for a sound
-        // effect for their shot at once.
+         kMenus, 0, {enemyBox + "SCRIPT SYNTAX ERROR: [string \"data/enemy/drone.lua\"]:"}, {}},
+        // The drones of stage 1 come from frame 120; each asks for its shot's
+        // sound effect at once and then fails, the game going on.
         {"MissingSoundKeyAScriptAsksFor",
          [](const DataTree& t) { t.Replace("data/se/se.tsv", "ENEMY_SHOT1\t", "/ ENEMY_SHOT1\t"); }, true,
-         kStagePlayed, 0, {"playSE 'ENEMY_SHOT1' が見つかりません。", kInStage, "pumps 420"}, {"box ["}},
+         kStagePlayed, 0, {"playSE 'ENEMY_SHOT1' が見つかりません。", kInStage}, {"box ["}},
         {"EnemyScriptRuntimeError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "  SetVelocity(0, 3)\n", "  SetVelocty(0, 3)\n"); },
          true, kStagePlayed, 0,
-         {"data/enemy/drone.lua\"]:6: attempt to call global 'SetVelocty'", "stack traceback:", kInStage, "pumps 420"},
+         {"data/enemy/drone.lua\"]:6: attempt to call global 'SetVelocty'", "stack traceback:", kInStage},
          {"box ["}},
         {"StageScriptSyntaxError",
          [](const DataTree& t) { t.Replace("data/stage/stage1.lua", "function WardenTalk(after)", "function ("); },
-         true, kStagePlayed, 0,
-         {"stage script: SCRIPT SYNTAX ERROR: [string \"data/stage/stage1.lua\"]:", kInStage, "pumps 420"}, {"box ["}},
+         true, kStagePlayed, 0, {"stage script: SCRIPT SYNTAX ERROR: [string \"data/stage/stage1.lua\"]:", kInStage},
+         {"box ["}},
+
+        // The stage timeline and the talk files.
         {"TimelineUnknownKeyword",
          [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BMG,Stage1"); }, true,
-         kStagePlayed, 0, {"data/stage/stage1.csv:3: unknown keyword \"BMG\"; the line is left out", "pumps 420"},
+         kStagePlayed, 0, {"data/stage/stage1.csv:3: unknown keyword \"BMG\"; the line is left out"},
          {"box [", kInStage}},
         {"TimelineMalformedFrame",
          [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "\n120,ENEMY,drone", "\nl20,ENEMY,drone"); }, true,
-         kStagePlayed, 1,
-         {"box [データエラー] data/stage/stage1.csv:5: the frame \"l20\" is not a whole number"}, {"pumps 420"}},
-        // The talk before the first boss, brought forward to frame 1 so the
-        // row need not play the whole stage.
+         kStagePlayed, 1, {dataBox + "data/stage/stage1.csv:5: the frame \"l20\" is not a whole number"}, {}},
         {"TalkUnknownCommand",
-         [](const DataTree& t) {
+         [talkAtOnce](const DataTree& t) {
              t.Replace("data/event/stage1_warden_vireth.csv", "\nWAITKEY\n", "\nWAITKYE\n");
-             t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM,Stage1\n1,CALL,EventTalk,stage1_warden");
+             talkAtOnce(t);
          },
          true, kStagePlayed, 0,
-         {"data/event/stage1_warden_vireth.csv:11: unknown keyword \"WAITKYE\"; the line is left out", kInStage,
-          "pumps 420"},
+         {"data/event/stage1_warden_vireth.csv:11: unknown keyword \"WAITKYE\"; the line is left out", kInStage},
          {"box ["}},
         {"TalkMalformedNumber",
-         [](const DataTree& t) {
+         [talkAtOnce](const DataTree& t) {
              t.Replace("data/event/stage1_warden_vireth.csv", "AUTOSKIP,300", "AUTOSKIP,O300");
-             t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM,Stage1\n1,CALL,EventTalk,stage1_warden");
+             talkAtOnce(t);
          },
-         true, kStagePlayed, 1, {"box [データエラー] data/event/stage1_warden_vireth.csv:4: AUTOSKIP: \"O300\" is not a whole number"}, {"pumps 420"}},
-        // Only the archive, no data folder: whole it stands in for the folder.
-        {"WholeArchive", [](const DataTree& t) { WriteArchive(t, PackedData()); }, false, kMenus, 0, {"pumps 120"},
+         true, kStagePlayed, 1,
+         {dataBox + "data/event/stage1_warden_vireth.csv:4: AUTOSKIP: \"O300\" is not a whole number"}, {}},
+
+        // Only the archive, no data folder: whole, it stands in for the folder.
+        {"WholeArchive", [](const DataTree& t) { WriteArchive(t, PackedData()); }, false, kMenus, 0, {},
          {"box [", "skipped", "image data/", "SCRIPT"}},
-        {"ArchiveCutByOneByte", CutArchive([](size_t size) { return size - 1; }), false, kMenus, 1,
-         kArchiveSkipped, {"pumps 120"}},
-        {"ArchiveCutInHalf", CutArchive([](size_t size) { return size / 2; }), false, kMenus, 1, kArchiveSkipped,
-         {"pumps 120"}},
+        {"ArchiveCutByOneByte", CutArchive([](size_t size) { return size - 1; }), false, kMenus, 1, kArchiveSkipped,
+         {}},
+        {"ArchiveCutInHalf", CutArchive([](size_t size) { return size / 2; }), false, kMenus, 1, kArchiveSkipped, {}},
         {"ArchiveCutInsideItsHeader", CutArchive([](size_t) { return size_t{10}; }), false, kMenus, 1,
-         {"/data.dat skipped: ",
-          "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"},
-         {"pumps 120"}},
+         {"/data.dat skipped: ", scriptBox + "SCRIPT FILE ERROR: cannot open data/script/common.lua"}, {}},
     };
 }
 
@@ -290,6 +293,14 @@ TEST_P(BadData, GivesThePromisedOutcome) {
     for (const std::string& text : row.shown) checks.push_back(HasSubstr(text));
     for (const std::string& text : row.notShown) checks.push_back(Not(HasSubstr(text)));
     for (const std::string& text : kSanitizerReports) checks.push_back(Not(HasSubstr(text)));
+    // A program that goes on after the fault runs until the window closes;
+    // one that ends on it never gets there.
+    const std::string ranToTheClose = "pumps " + std::to_string(row.closeAtPump) + "\n";
+    if (row.exitCode == 0) {
+        checks.push_back(HasSubstr(ranToTheClose));
+    } else {
+        checks.push_back(Not(HasSubstr(ranToTheClose)));
+    }
     EXPECT_EXIT(RunGameOn(row), ::testing::ExitedWithCode(row.exitCode), ::testing::AllOfArray(checks));
 }
 

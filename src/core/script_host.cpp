@@ -79,6 +79,8 @@ bool RunScriptFile(const std::string& path, lua_State* L) {
     }
     if (size == 0) {
         kit::FileClose(file);
+        // Said in words: the box that shows this would otherwise be blank.
+        LastError() = "SCRIPT FILE ERROR: " + path + " is empty";
         return false;
     }
     std::vector<char> buffer(static_cast<size_t>(size));

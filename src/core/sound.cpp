@@ -180,7 +180,19 @@ void PlaySEByKey(NameId key) {
     if (s.volumes.se != 0) s.effects[it->second].requested = true;
 }
 
-void PlaySEByName(const std::string& name) { PlaySEByKey(NameId(name)); }
+void ReportUnknownSEName(const std::string& name) {
+    SoundState& s = S();
+    const NameId key(name);
+    if (key.empty() || s.effectKeys.count(key) != 0) return;
+    // By its name, once: PlaySEByKey then stays quiet about the key, which it
+    // could only show as a number.
+    if (s.reportedKeys.insert(key.value()).second) Debug("playSE '" + name + "' が見つかりません。");
+}
+
+void PlaySEByName(const std::string& name) {
+    ReportUnknownSEName(name);
+    PlaySEByKey(NameId(name));
+}
 
 void UpdateSound() {
     SoundState& s = S();

@@ -39,6 +39,9 @@ bool SaveSoundSetting();
 // for nothing.
 void PlaySEByKey(NameId key);
 void PlaySEByName(const std::string& name);
+// For a name a script gives to be played later by key: one line on standard
+// error naming it when data/se/se.tsv has no such effect.
+void ReportUnknownSEName(const std::string& name);
 
 // Once a frame: plays the requested effects and steps the BGM fade.
 void UpdateSound();

@@ -81,18 +81,20 @@ int RunProgram(const StartupSteps& steps) {
     SetUpArchives("dat", ArchiveKeyString());
     InitTrigTables();
 
+    // A game that could not start must not end as if it had been played.
+    int status = 0;
     if (LoadData(steps)) {
         kit::SetDrawScreen(kit::kDrawScreenBack);
-        if (RunStartupScripts(steps)) {
-            if (kit::ProcessMessages() != 0) {
-                steps.closeScriptState();
-            } else {
-                steps.loadEnemyDefinitions();
-                steps.runScenes(steps.makeFirstScene());
-                steps.closeScriptState();
-            }
+        if (!RunStartupScripts(steps)) {
+            status = 1;
+        } else if (kit::ProcessMessages() != 0) {
+            steps.closeScriptState();
+        } else {
+            steps.loadEnemyDefinitions();
+            steps.runScenes(steps.makeFirstScene());
+            steps.closeScriptState();
         }
     }
     kit::End();
-    return 0;
+    return status;
 }

@@ -32,5 +32,6 @@ inline constexpr char kWindowTitle[] = "Orvenna";
 bool AskWindowMode();
 
 // Runs the program from the start-up question to shutdown: 0 after a normal
-// end, -1 when the kit cannot start.
+// end, 1 when the start-up scripts failed (after their message box), -1 when
+// the kit cannot start.
 int RunProgram(const StartupSteps& steps = DefaultStartupSteps());

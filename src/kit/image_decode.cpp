@@ -11,7 +11,11 @@ namespace kit {
 
 bool DecodeImageFile(const std::string& path, DecodedImage& out) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.empty()) return false;
+    // Said aloud: a missing picture would otherwise only leave a hole on screen.
+    if (!ReadWholeFile(path, bytes) || bytes.empty()) {
+        Log("image " + path + ": missing or empty");
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include "core/name_id.h"
+#include "core/sound.h"
 #include "core/trig.h"
 #include "script/script_error.h"
 #include "world/controlee_stack.h"
@@ -399,7 +400,9 @@ void SetCannonBulletExpandDuration(lua_State* L, int i, int frames) {
 }
 
 void SetCannonShotSound(lua_State* L, int i, const char* key) {
-    Enemy(L, "SetCannonShotSound").GetCannon(i).shotSound = NameId(TextOrEmpty(key));
+    Cannon& cannon = Enemy(L, "SetCannonShotSound").GetCannon(i);
+    ReportUnknownSEName(TextOrEmpty(key));
+    cannon.shotSound = NameId(TextOrEmpty(key));
 }
 
 void SetCannonBulletZ(lua_State* L, int i, int z) { Enemy(L, "SetCannonBulletZ").GetCannon(i).z = z; }

@@ -13,7 +13,8 @@
 // comment. Blanks and tabs are dropped everywhere in a cell and the first
 // empty cell ends the line, so a text with blanks must come from a script.
 // A line without a keyword is skipped; an unknown keyword or too few
-// arguments drops the line silently, from a file and from a script alike.
+// arguments drops the line, from a file and from a script alike; from a file
+// with a warning on standard error naming the file and line.
 //
 // Timing, in updates: commands run in the update that reaches them, as many as
 // come before a wait. WAIT n run in update F lets the next command run in

@@ -58,11 +58,10 @@ TEST_F(ScriptHostTest, RunScriptFileErrorTexts) {
         // The stack stays as it was, traceback included: no traceback in file errors.
         EXPECT_EQ(text.find("stack traceback"), std::string::npos);
     }
-    // An empty file fails and leaves the text of the last run alone.
+    // An empty file fails with a text of its own, not the last run's.
     ASSERT_FALSE(RunScriptFile("runtime.lua", L));
-    const std::string before = GetLastScriptError();
     EXPECT_FALSE(RunScriptFile("empty.lua", L));
-    EXPECT_EQ(GetLastScriptError(), before);
+    EXPECT_EQ(GetLastScriptError(), "SCRIPT FILE ERROR: empty.lua is empty");
 }
 
 TEST_F(ScriptHostTest, SetScriptErrorTextByStatus) {

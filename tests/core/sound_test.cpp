@@ -148,10 +148,18 @@ TEST_F(SoundManager, MissingKeyIsReportedOnce) {
     Init();
     testing::internal::CaptureStderr();
     for (int i = 0; i < 100; ++i) PlaySEByName("NOPE");
+    PlaySEByKey(NameId("NOPE"));
+    PlaySEByKey(NameId("GONE"));
+    PlaySEByKey(NameId("GONE"));
     const std::string err = testing::internal::GetCapturedStderr();
-    const std::string line = "playSE '" + std::to_string(NameId("NOPE").value()) + "' が見つかりません。";
-    EXPECT_NE(err.find(line), std::string::npos);
-    EXPECT_EQ(err.find(line), err.rfind(line));
+    // A name is shown as written; a key that came without one, as its number.
+    const std::string byName = "playSE 'NOPE' が見つかりません。";
+    const std::string byKey = "playSE '" + std::to_string(NameId("GONE").value()) + "' が見つかりません。";
+    EXPECT_NE(err.find(byName), std::string::npos);
+    EXPECT_EQ(err.find(byName), err.rfind(byName));
+    EXPECT_EQ(err.find(std::to_string(NameId("NOPE").value())), std::string::npos);
+    EXPECT_NE(err.find(byKey), std::string::npos);
+    EXPECT_EQ(err.find(byKey), err.rfind(byKey));
 }
 
 TEST_F(SoundManager, MissingTablesLeaveEverythingSilent) {

@@ -83,7 +83,7 @@ TEST_F(StartupScripts, AFailingScriptShowsTheBoxAndEnds) {
         if (c.common) caseDir.Write("data/script/common.lua", c.common);
         caseDir.Write("data/script/system.lua", c.system);
         kit::headless::HeadlessBackend& b = kit::headless::Install();
-        EXPECT_EQ(RunProgram(Steps()), 0);
+        EXPECT_EQ(RunProgram(Steps()), 1);
         const auto boxes = Messages(b);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text.rfind(c.text, 0), 0u) << boxes[0].text;

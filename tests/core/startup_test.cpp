@@ -97,7 +97,7 @@ TEST_F(Startup, ClosedWindowStopsLoadingQuietly) {
 
 TEST_F(Startup, MissingCommonScriptShowsOneBoxAndSkipsSystem) {
     std::remove("data/script/common.lua");
-    EXPECT_EQ(RunProgram(steps_), 0);
+    EXPECT_EQ(RunProgram(steps_), 1);
     ASSERT_EQ(kit_->boxes.size(), 1u);
     EXPECT_EQ(kit_->boxes[0].text, "SCRIPT FILE ERROR: cannot open data/script/common.lua");
     EXPECT_EQ(kit_->boxes[0].caption, "スクリプトエンジンの初期化に失敗しました。");
@@ -109,7 +109,7 @@ TEST_F(Startup, MissingCommonScriptShowsOneBoxAndSkipsSystem) {
 
 TEST_F(Startup, RuntimeErrorInSystemScriptShowsItsText) {
     dir_.Write("data/script/system.lua", "error('broken')\n");
-    EXPECT_EQ(RunProgram(steps_), 0);
+    EXPECT_EQ(RunProgram(steps_), 1);
     ASSERT_EQ(kit_->boxes.size(), 1u);
     EXPECT_EQ(kit_->boxes[0].text.rfind("SCRIPT RUNTIME ERROR: ", 0), 0u) << kit_->boxes[0].text;
     EXPECT_NE(kit_->boxes[0].text.find("broken"), std::string::npos);

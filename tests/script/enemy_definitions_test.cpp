@@ -133,7 +133,7 @@ TEST_F(EnemyDefinitionsTest, TheLaterOfTwoFilesWithOneNameWins) {
 
 TEST_F(EnemyDefinitionsTest, FilesThatDoNotLoadAreReportedAndTakeNoId) {
     Enemy("1.lua", "setting = {name = ");              // syntax error
-    Enemy("2.lua", "");                                // empty: the previous error text again
+    Enemy("2.lua", "");                                // empty
     Enemy("3.lua", "setting = {}");                    // no name
     Enemy("4.lua", "setting = {name = 12}");           // a name that is not a text
     Enemy("5.lua", "setting = {name = {}}");
@@ -146,8 +146,7 @@ TEST_F(EnemyDefinitionsTest, FilesThatDoNotLoadAreReportedAndTakeNoId) {
     const std::string failed = "のロードに失敗しました。\n";
     const std::string syntax = "enemy 'data/enemy/1.lua' " + failed + "SCRIPT SYNTAX ERROR: ";
     EXPECT_EQ(messages[0].substr(0, syntax.size()), syntax);
-    const std::string syntaxError = messages[0].substr(syntax.size() - std::string("SCRIPT SYNTAX ERROR: ").size());
-    EXPECT_EQ(messages[1], "enemy 'data/enemy/2.lua' " + failed + syntaxError);
+    EXPECT_EQ(messages[1], "enemy 'data/enemy/2.lua' " + failed + "SCRIPT FILE ERROR: data/enemy/2.lua is empty");
     for (int i = 2; i < 5; ++i) {
         EXPECT_EQ(messages[i], "enemy 'data/enemy/" + std::to_string(i + 1) + ".lua' " + failed +
                                    "setting.nameが存在しません。");

@@ -1,0 +1,312 @@
+// The whole program meeting a broken data tree: each row links the game's
+// own data into a fresh folder, breaks one thing, and runs the real start-up
+// on the headless kit, pressing OK now and then so that the game walks from
+// the title into stage 1. What the program promises for the fault is checked
+// on its exit status and on what it wrote: its message boxes are echoed to
+// standard error at exit, beside the log lines.
+//
+// Each row runs in a re-executed child process, so the caches and tables a
+// run leaves behind never reach another row, and a fatal data error (which
+// ends the program) or a crash is seen from outside.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/archive_setup.h"
+#include "core/archive_writer.h"
+#include "core/input.h"
+#include "core/startup.h"
+#include "kit/headless/headless.h"
+#include "support/test_dirs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = ORVENNA_SOURCE_DIR;
+
+// The child's kit and folder: read by the exit handler, freed at exit.
+kit::headless::HeadlessBackend* g_kit = nullptr;
+std::unique_ptr<ScopedTempDir> g_tree;
+int g_stageMusicPump = 0;  // when stage 1's music was first loaded: play had begun
+
+void EchoBoxesAtExit() {
+    for (const kit::headless::Box& box : g_kit->boxes) {
+        std::fprintf(stderr, "box [%s] %s\n", box.caption.c_str(), box.text.c_str());
+    }
+    if (g_stageMusicPump != 0) std::fprintf(stderr, "stage 1 music from pump %d\n", g_stageMusicPump);
+    std::fprintf(stderr, "pumps %d\n", g_kit->pumps);
+}
+
+void NoteStageMusic(int pump) {
+    if (g_stageMusicPump != 0) return;
+    for (const auto& [handle, sound] : g_kit->sounds()) {
+        if (sound.path == "bgm/stage1.ogg") g_stageMusicPump = pump;
+    }
+}
+
+std::string ReadSource(const std::string& relative) {
+    std::ifstream in(kSource / relative, std::ios::binary);
+    if (!in) throw std::runtime_error("no source file " + relative);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The working folder: every file of the game's data a link to the source
+// tree, so a row's edits replace a link with a file of its own and never
+// write through to the source.
+class DataTree {
+public:
+    explicit DataTree(const ScopedTempDir& dir) : root_(dir.path()) {}
+
+    void LinkFolder(const std::string& relative) const {
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / relative)) {
+            const fs::path target = root_ / fs::relative(entry.path(), kSource);
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+            } else {
+                fs::create_directories(target.parent_path());
+                fs::create_symlink(entry.path(), target);
+            }
+        }
+    }
+    void Write(const std::string& relative, const std::string& content) const {
+        Remove(relative);
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative, std::ios::binary) << content;
+    }
+    void Append(const std::string& relative, const std::string& text) const {
+        Write(relative, ReadSource(relative) + text);
+    }
+    void Remove(const std::string& relative) const { fs::remove(root_ / relative); }
+    // The source file with its first `from` replaced by `to`.
+    void Replace(const std::string& relative, const std::string& from, const std::string& to) const {
+        std::string text = ReadSource(relative);
+        const size_t at = text.find(from);
+        if (at == std::string::npos) throw std::runtime_error(relative + " holds no \"" + from + "\"");
+        Write(relative, text.replace(at, from.size(), to));
+    }
+
+private:
+    fs::path root_;
+};
+
+// The data folder packed as the game ships it, the way tools/pack_archive does.
+std::vector<uint8_t> PackedData() {
+    DxaPackOptions options;
+    options.keyString = ArchiveKeyString();
+    options.compression = DxaCompression::Never;
+    std::vector<uint8_t> archive;
+    const std::string problem = DxaPackFolder((kSource / "data").string(), options, archive);
+    if (!problem.empty()) throw std::runtime_error(problem);
+    return archive;
+}
+
+void WriteArchive(const DataTree& tree, std::vector<uint8_t> bytes) {
+    tree.Write("data.dat", std::string(bytes.begin(), bytes.end()));
+}
+
+// The packed data cut to keep(size) bytes, alone in the folder.
+std::function<void(const DataTree&)> CutArchive(size_t (*keep)(size_t)) {
+    return [keep](const DataTree& tree) {
+        std::vector<uint8_t> bytes = PackedData();
+        bytes.resize(keep(bytes.size()));
+        WriteArchive(tree, bytes);
+    };
+}
+
+struct BrokenTree {
+    const char* name;
+    std::function<void(const DataTree&)> breakIt;
+    bool linkData;      // false: the row lays out the tree itself
+    int closeAtPump;    // the window closes here if the program is still running
+    int exitCode;       // 0: the program goes on and runs until the window closes
+    std::vector<std::string> shown;      // each in the boxes or the log
+    std::vector<std::string> notShown;   // none of these
+};
+
+void PrintTo(const BrokenTree& row, std::ostream* out) { *out << row.name; }
+
+// Start-up takes a score of pumps; OK every 30 frames then passes the title
+// and the selection screen (two OKs) into stage 1, whose music starts near
+// pump 133. By pump 420 the stage has played nearly 300 frames: its first
+// drones (frame 120) have come and fired.
+constexpr int kOkEvery = 30;
+constexpr int kMenus = 120;
+constexpr int kStagePlayed = 420;
+constexpr char kInStage[] = "stage 1 music from pump";
+
+// A cut archive is passed over, named with what is wrong with it, and the
+// game cannot start without its scripts.
+const std::vector<std::string> kArchiveSkipped = {
+    "/data.dat skipped: tables block of ", " runs past the end of the file (",
+    "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"};
+
+const std::vector<std::string> kSanitizerReports = {"Sanitizer", "runtime error:"};
+
+std::vector<BrokenTree> Rows() {
+    const std::string scriptBox = "box [スクリプトエンジンの初期化に失敗しました。] ";
+    const std::string dataBox = "box [データエラー] ";
+    const std::string enemyBox = "box [ERROR] enemy 'data/enemy/drone.lua' のロードに失敗しました。\n";
+    // The talk before the first boss, brought forward to frame 1 so that a
+    // row need not play the whole stage.
+    auto talkAtOnce = [](const DataTree& t) {
+        t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM,Stage1\n1,CALL,EventTalk,stage1_warden");
+    };
+    return {
+        // The game's own data plays into stage 1 without a word of complaint.
+        {"WholeTree", [](const DataTree&) {}, true, kStagePlayed, 0, {kInStage},
+         {"box [", "skipped", "image data/", "left out", "が見つかりません", "SCRIPT", "traceback"}},
+
+        // Setting tables, read by the title's logo.
+        {"MissingSettingTable", [](const DataTree& t) { t.Remove("data/setting/Logo.tsv"); }, true, kMenus, 1,
+         {dataBox + "data/setting/Logo.tsv: column 0 of row \"", "in setting table \"Logo\": the table was not loaded"},
+         {}},
+        {"MissingSettingRow",
+         [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "WingLight\t0.05\n", ""); }, true, kMenus, 1,
+         {dataBox + "data/setting/Logo.tsv: column 0 of row \"WingLight\" in setting table \"Logo\": the row is "
+                    "missing"},
+         {}},
+        {"MalformedSettingCell",
+         [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "LargeGear\t0.004", "LargeGear\t0.0o4"); }, true,
+         kMenus, 1,
+         {dataBox + "data/setting/Logo.tsv:2: column 0 of row \"LargeGear\" in setting table \"Logo\" is \"0.0o4\", "
+                    "not a decimal number"},
+         {}},
+
+        // Graphics and sound tables, read at start-up.
+        {"GraphicDefinitionBadCell",
+         [](const DataTree& t) {
+             t.Replace("data/graph/define/auto/bosses.tx", "enemy7,MoveStop,66,0,", "enemy7,MoveStop,66,O,");
+         },
+         true, kMenus, 1, {dataBox + "data/graph/define/auto/bosses.tx:5: cell 4 \"O\" is not a number"}, {}},
+        {"BadSoundEffectRow",
+         [](const DataTree& t) { t.Replace("data/se/se.tsv", "POWERUP\tpowerup.wav\t80", "POWERUP\tpowerup.wav\tx"); },
+         true, kMenus, 1, {dataBox + "data/se/se.tsv:2: the volume \"x\" is not a whole number"}, {}},
+        {"BadMusicRow",
+         [](const DataTree& t) { t.Replace("bgm/bgm.tsv", "stage1.ogg\t75600", "stage1.ogg\tS75600"); }, true,
+         kMenus, 1, {dataBox + "bgm/bgm.tsv:3: the loop frame \"S75600\" is not a whole number"}, {}},
+        {"MissingImage", [](const DataTree& t) { t.Remove("data/graph/title/title-back-with-plate.png"); }, true,
+         kMenus, 0, {"image data/graph/title/title-back-with-plate.png: missing or empty"}, {"box ["}},
+
+        // Scripts: start-up, enemies, the stage's own.
+        {"StartupScriptSyntaxError", [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); },
+         true, kMenus, 1, {scriptBox + "SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:128: "},
+         {"データエラー"}},
+        {"EmptyStartupScript", [](const DataTree& t) { t.Write("data/script/system.lua", ""); }, true, kMenus, 1,
+         {scriptBox + "SCRIPT FILE ERROR: data/script/system.lua is empty"}, {}},
+        // A broken enemy is left out; the game goes on without it.
+        {"EmptyEnemyScript", [](const DataTree& t) { t.Write("data/enemy/drone.lua", ""); }, true, kMenus, 0,
+         {enemyBox + "SCRIPT FILE ERROR: data/enemy/drone.lua is empty"}, {}},
+        {"EnemyScriptSyntaxError",
+         [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "function main()", "function main("); }, true,
+         kMenus, 0, {enemyBox + "SCRIPT SYNTAX ERROR: [string \"data/enemy/drone.lua\"]:"}, {}},
+        // The drones of stage 1 come from frame 120; each asks for its shot's
+        // sound effect at once and then fails, the game going on.
+        {"MissingSoundKeyAScriptAsksFor",
+         [](const DataTree& t) { t.Replace("data/se/se.tsv", "ENEMY_SHOT1\t", "/ ENEMY_SHOT1\t"); }, true,
+         kStagePlayed, 0, {"playSE 'ENEMY_SHOT1' が見つかりません。", kInStage}, {"box ["}},
+        {"EnemyScriptRuntimeError",
+         [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "  SetVelocity(0, 3)\n", "  SetVelocty(0, 3)\n"); },
+         true, kStagePlayed, 0,
+         {"data/enemy/drone.lua\"]:6: attempt to call global 'SetVelocty'", "stack traceback:", kInStage},
+         {"box ["}},
+        {"StageScriptSyntaxError",
+         [](const DataTree& t) { t.Replace("data/stage/stage1.lua", "function WardenTalk(after)", "function ("); },
+         true, kStagePlayed, 0, {"stage script: SCRIPT SYNTAX ERROR: [string \"data/stage/stage1.lua\"]:", kInStage},
+         {"box ["}},
+
+        // The stage timeline and the talk files.
+        {"TimelineUnknownKeyword",
+         [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BMG,Stage1"); }, true,
+         kStagePlayed, 0, {"data/stage/stage1.csv:3: unknown keyword \"BMG\"; the line is left out"},
+         {"box [", kInStage}},
+        {"TimelineShortLine",
+         [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM"); }, true, kStagePlayed,
+         0, {"data/stage/stage1.csv:3: BGM has too few arguments; the line is left out"}, {"box [", kInStage}},
+        {"TimelineMalformedFrame",
+         [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "\n120,ENEMY,drone", "\nl20,ENEMY,drone"); }, true,
+         kStagePlayed, 1, {dataBox + "data/stage/stage1.csv:5: the frame \"l20\" is not a whole number"}, {}},
+        {"TalkUnknownCommand",
+         [talkAtOnce](const DataTree& t) {
+             t.Replace("data/event/stage1_warden_vireth.csv", "\nWAITKEY\n", "\nWAITKYE\n");
+             talkAtOnce(t);
+         },
+         true, kStagePlayed, 0,
+         {"data/event/stage1_warden_vireth.csv:11: unknown keyword \"WAITKYE\"; the line is left out", kInStage},
+         {"box ["}},
+        {"TalkMalformedNumber",
+         [talkAtOnce](const DataTree& t) {
+             t.Replace("data/event/stage1_warden_vireth.csv", "AUTOSKIP,300", "AUTOSKIP,O300");
+             talkAtOnce(t);
+         },
+         true, kStagePlayed, 1,
+         {dataBox + "data/event/stage1_warden_vireth.csv:4: AUTOSKIP: \"O300\" is not a whole number"}, {}},
+
+        // Only the archive, no data folder: whole, it stands in for the folder.
+        {"WholeArchive", [](const DataTree& t) { WriteArchive(t, PackedData()); }, false, kMenus, 0, {},
+         {"box [", "skipped", "image data/", "SCRIPT"}},
+        {"ArchiveCutByOneByte", CutArchive([](size_t size) { return size - 1; }), false, kMenus, 1, kArchiveSkipped,
+         {}},
+        {"ArchiveCutInHalf", CutArchive([](size_t size) { return size / 2; }), false, kMenus, 1, kArchiveSkipped, {}},
+        {"ArchiveCutInsideItsHeader", CutArchive([](size_t) { return size_t{10}; }), false, kMenus, 1,
+         {"/data.dat skipped: ", scriptBox + "SCRIPT FILE ERROR: cannot open data/script/common.lua"}, {}},
+    };
+}
+
+[[noreturn]] void RunGameOn(const BrokenTree& row) {
+    g_tree = std::make_unique<ScopedTempDir>();
+    const DataTree tree(*g_tree);
+    if (row.linkData) {
+        tree.LinkFolder("data");
+        tree.LinkFolder("bgm");
+    }
+    row.breakIt(tree);
+    setenv("ORVENNA_SCREEN", "window", 1);
+    g_kit = &kit::headless::Install();
+    g_kit->logCalls = false;
+    g_kit->closeAfterPumps = row.closeAtPump;
+    g_kit->onPump = [](int pump) {
+        if (pump == 1) kit::SeedRandom(1);
+        NoteStageMusic(pump);
+        g_kit->keys[kKeyZ] = pump % kOkEvery == 0;
+    };
+    std::atexit(EchoBoxesAtExit);
+    std::exit(RunProgram(DefaultStartupSteps()));
+}
+
+class BadData : public ::testing::TestWithParam<BrokenTree> {};
+
+}  // namespace
+
+TEST_P(BadData, GivesThePromisedOutcome) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const BrokenTree& row = GetParam();
+    using ::testing::HasSubstr;
+    using ::testing::Not;
+    std::vector<::testing::Matcher<const std::string&>> checks;
+    for (const std::string& text : row.shown) checks.push_back(HasSubstr(text));
+    for (const std::string& text : row.notShown) checks.push_back(Not(HasSubstr(text)));
+    for (const std::string& text : kSanitizerReports) checks.push_back(Not(HasSubstr(text)));
+    // A program that goes on after the fault runs until the window closes;
+    // one that ends on it never gets there.
+    const std::string ranToTheClose = "pumps " + std::to_string(row.closeAtPump) + "\n";
+    if (row.exitCode == 0) {
+        checks.push_back(HasSubstr(ranToTheClose));
+    } else {
+        checks.push_back(Not(HasSubstr(ranToTheClose)));
+    }
+    EXPECT_EXIT(RunGameOn(row), ::testing::ExitedWithCode(row.exitCode), ::testing::AllOfArray(checks));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, BadData, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<BrokenTree>& info) { return info.param.name; });

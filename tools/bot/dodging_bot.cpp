@@ -6,6 +6,7 @@
 
 #include "core/input.h"
 #include "core/play_status.h"
+#include "display/window_command.h"
 #include "scenes/stage_scene.h"
 #include "world/laser_geometry.h"
 #include "world/stage.h"
@@ -29,6 +30,8 @@ constexpr double kHitCost = 10000.0;
 constexpr double kRestY = 380.0;
 // A hit this soon, on the best move, is worth a bomb.
 constexpr int kBombWithin = 4;
+// How long a lapse lasts, in updates.
+constexpr int kLapseFrames = 40;
 
 // A thing to keep clear of, seen from the ship's frame of reference.
 struct Threat {
@@ -106,7 +109,19 @@ Vec2 Step(Vec2 p, Vec2 direction, bool slow) {
 
 }  // namespace
 
-DodgingBot::DodgingBot(uint32_t seed) : random_(seed) {}
+Buttons DodgingBot::MoveButtons(const Move& move) {
+    Buttons held = 0;
+    if (move.direction.x < 0) held |= Bit(kButtonLeft);
+    if (move.direction.x > 0) held |= Bit(kButtonRight);
+    if (move.direction.y < 0) held |= Bit(kButtonUp);
+    if (move.direction.y > 0) held |= Bit(kButtonDown);
+    if (move.slow) held |= Bit(kButtonSlow);
+    return held;
+}
+
+DodgingBot::DodgingBot(uint32_t seed, Flaws flaws) : random_(seed), flaws_(flaws) {}
+
+bool DodgingBot::Chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0.0, 1.0)(random_) < p; }
 
 Buttons DodgingBot::Tap(int button) const { return frame_ % 2 == 0 ? Bit(button) : 0; }
 
@@ -124,24 +139,49 @@ Buttons DodgingBot::DecideInStage(Scene::StageScene& scene) {
     using Scene::StageScene;
     switch (scene.state()) {
         case StageScene::kPlay:
+            offerDrawn_ = false;
             return Fly(scene.stage()) | (scene.IsTalkRunning() ? Bit(kButtonSkip) : 0);
         case StageScene::kMenu:
-            // The continue offer after the last life; a pause the bot never asks for is left.
-            return Tap(scene.gameOver() ? kButtonOk : kButtonCancel);
         case StageScene::kConfirm:
-            return Tap(kButtonCancel);
+            // A pause the bot never asks for is left.
+            if (!scene.gameOver()) return Tap(kButtonCancel);
+            return AnswerOffer(scene);
         default:
             return Tap(kButtonOk);
     }
 }
 
+Buttons DodgingBot::AnswerOffer(Scene::StageScene& scene) {
+    using Scene::StageScene;
+    if (!offerDrawn_) {
+        givingUp_ = Chance(flaws_.giveUps);
+        offerDrawn_ = true;
+    }
+    if (scene.state() == StageScene::kConfirm) return Tap(givingUp_ ? kButtonOk : kButtonCancel);
+    // A direction still held when the offer opened may have moved its cursor.
+    const int wanted = givingUp_ ? StageScene::kPauseExit : StageScene::kPauseContinue;
+    const int at = scene.pauseMenu().current();
+    if (at == wanted) return Tap(kButtonOk);
+    return Tap(at < wanted ? kButtonDown : kButtonUp);
+}
+
 Buttons DodgingBot::Fly(Stage& stage) {
     Object_Player& player = stage.GetPlayer();
+    if (blindFrames_ > 0) {
+        --blindFrames_;
+    } else if (Chance(flaws_.lapses)) {
+        blindFrames_ = kLapseFrames;
+    }
+    const bool blind = blindFrames_ > 0;
     if (player.GetState() == Object_Player::kDying) {
         // The last moment to answer a hit with a bomb.
-        const bool bomb = GetPlayStatus().bombs >= 1 && !bombedLastFrame_;
+        const bool bomb = !blind && GetPlayStatus().bombs >= 1 && !bombedLastFrame_;
         bombedLastFrame_ = bomb;
         return bomb ? Bit(kButtonBomb) : 0;
+    }
+    if (blind) {
+        bombedLastFrame_ = false;
+        return Bit(kButtonShot) | MoveButtons(last_);
     }
     const Vec2 ship = player.GetPosition();
     const double shipRadius = player.GetHitRadius();
@@ -186,12 +226,7 @@ Buttons DodgingBot::Fly(Stage& stage) {
     }
     last_ = best;
 
-    Buttons held = Bit(kButtonShot);
-    if (best.direction.x < 0) held |= Bit(kButtonLeft);
-    if (best.direction.x > 0) held |= Bit(kButtonRight);
-    if (best.direction.y < 0) held |= Bit(kButtonUp);
-    if (best.direction.y > 0) held |= Bit(kButtonDown);
-    if (best.slow) held |= Bit(kButtonSlow);
+    Buttons held = Bit(kButtonShot) | MoveButtons(best);
     const bool bomb = bestHitAt <= kBombWithin && player.CanBomb() && !bombedLastFrame_;
     if (bomb) held |= Bit(kButtonBomb);
     bombedLastFrame_ = bomb;

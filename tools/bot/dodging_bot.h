@@ -21,9 +21,19 @@ namespace bot {
 // One bit per InputButton.
 using Buttons = uint32_t;
 
+// How far the bot falls short of a perfect player, so that it also dies,
+// continues and loses games.
+struct Flaws {
+    // The chance each frame that it stops looking for a while and flies on
+    // blindly as it was.
+    double lapses = 0.0;
+    // The chance that it gives up when offered to continue.
+    double giveUps = 0.0;
+};
+
 class DodgingBot {
 public:
-    explicit DodgingBot(uint32_t seed);
+    explicit DodgingBot(uint32_t seed, Flaws flaws = {});
 
     // The buttons to hold in the next update, from the game as it stands after
     // the last one.
@@ -39,7 +49,10 @@ private:
     };
 
     Buttons DecideInStage(Scene::StageScene& scene);
+    Buttons AnswerOffer(Scene::StageScene& scene);
+    bool Chance(double p);
     Buttons Fly(Stage& stage);
+    static Buttons MoveButtons(const Move& move);
     // A new press of the button every other frame, since screens act on presses.
     Buttons Tap(int button) const;
 
@@ -48,6 +61,11 @@ private:
     // What the update before the next one will do, since it was chosen a frame ago.
     Move last_;
     bool bombedLastFrame_ = false;
+    Flaws flaws_;
+    int blindFrames_ = 0;
+    // Whether it gives up at the continue offer now standing, once drawn.
+    bool offerDrawn_ = false;
+    bool givingUp_ = false;
 };
 
 }  // namespace bot

@@ -12,9 +12,14 @@
 namespace {
 
 void Usage() {
-    std::cerr << "usage: orvenna_soak [--minutes N] [--seed N] [--stage N] [--margin-kb N] [--window]\n"
+    std::cerr << "usage: orvenna_soak [--minutes N] [--seed N] [--stage N] [--lapses N] [--give-ups N] [--margin-kb N] "
+                 "[--window]\n"
                  "  --minutes N    game time to play, in minutes of 3,600 frames (default 30)\n"
                  "  --seed N       the seed of the game's random numbers and of the bot (default 1)\n"
+                 "  --lapses N     the chance per thousand frames that the bot stops looking for a\n"
+                 "                 while (default 20; 0 for a bot that always looks)\n"
+                 "  --give-ups N   how often, in percent, it gives up when offered to continue\n"
+                 "                 (default 50)\n"
                  "  --stage N      the first game starts at stage N instead of at the title\n"
                  "  --margin-kb N  the growth of resident memory after the first minute that is\n"
                  "                 still accepted, in kB (default 8192)\n"
@@ -48,6 +53,10 @@ int main(int argc, char** argv) {
             options.seed = static_cast<uint32_t>(value);
         } else if (flag == "--stage" && hasValue && ReadNumber(argv[i + 1], 1, 99, &value)) {
             options.stage = static_cast<int>(value);
+        } else if (flag == "--lapses" && hasValue && ReadNumber(argv[i + 1], 0, 1000, &value)) {
+            options.lapsesPerMille = static_cast<int>(value);
+        } else if (flag == "--give-ups" && hasValue && ReadNumber(argv[i + 1], 0, 100, &value)) {
+            options.giveUpPercent = static_cast<int>(value);
         } else if (flag == "--margin-kb" && hasValue && ReadNumber(argv[i + 1], 0, 1L << 30, &value)) {
             options.marginKb = static_cast<int>(value);
         } else {

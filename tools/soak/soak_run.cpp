@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "process_memory.h"
 #include "scenes/stage_scene.h"
+#include "world/stage.h"
 #include "world/stage_services.h"
 
 namespace {
@@ -26,13 +27,17 @@ struct Tally {
     int games = 0;
     int clears = 0;
     int continues = 0;
+    int outOfLives = 0;  // the continue offers and the game overs without one
     int livesLost = 0;
     std::map<int, int64_t> peakKbInStage;
 };
 
 class SoakRun {
 public:
-    SoakRun(const SoakOptions& options, std::ostream& out) : options_(options), out_(out), bot_(options.seed) {}
+    SoakRun(const SoakOptions& options, std::ostream& out)
+        : options_(options),
+          out_(out),
+          bot_(options.seed, {options.lapsesPerMille / 1000.0, options.giveUpPercent / 100.0}) {}
 
     int Run();
 
@@ -48,6 +53,7 @@ private:
     Tally tally_;
     bool inStage_ = false;
     bool inClear_ = false;
+    bool gameOver_ = false;
     int32_t lives_ = 0;
     int32_t continuesUsed_ = 0;
     ProcessMemory afterFirstMinute_;
@@ -81,16 +87,16 @@ int SoakRun::Run() {
         };
     }
     if (RunProgram(steps) != 0 || backend_->pumps() < frames) {
-        out_ << "the game stopped after " << backend_->pumps() << " of " << frames << " frames\n";
+        out_ << "[soak] the game stopped after " << backend_->pumps() << " of " << frames << " frames\n";
         return 2;
     }
 
-    out_ << "games " << tally_.games << ", stages cleared " << tally_.clears << ", continues " << tally_.continues
-         << ", lives lost " << tally_.livesLost << "\n";
+    out_ << "[soak] games " << tally_.games << ", stages cleared " << tally_.clears << ", out of lives "
+         << tally_.outOfLives << ", continues " << tally_.continues << ", lives lost " << tally_.livesLost << "\n";
     for (const auto& [stage, kb] : tally_.peakKbInStage)
-        out_ << "peak resident memory in stage " << stage << ": " << kb << " kB\n";
+        out_ << "[soak] peak resident memory in stage " << stage << ": " << kb << " kB\n";
     const int64_t growth = atEnd_.residentKb - afterFirstMinute_.residentKb;
-    out_ << "growth after the first minute: " << growth << " kB (margin " << options_.marginKb << " kB)\n";
+    out_ << "[soak] growth after the first minute: " << growth << " kB (margin " << options_.marginKb << " kB)\n";
     return growth > options_.marginKb ? 1 : 0;
 }
 
@@ -135,6 +141,8 @@ void SoakRun::Watch(Scene::StageScene* scene) {
     const bool clear = scene->state() == Scene::StageScene::kStageClear;
     if (clear && !inClear_) ++tally_.clears;
     inClear_ = clear;
+    if (scene->gameOver() && !gameOver_) ++tally_.outOfLives;
+    gameOver_ = scene->gameOver();
     if (status.continuesUsed > continuesUsed_)
         ++tally_.continues;
     else if (status.lives < lives_)
@@ -144,9 +152,13 @@ void SoakRun::Watch(Scene::StageScene* scene) {
 }
 
 void SoakRun::Report(const char* when, const ProcessMemory& memory) {
-    out_ << std::left << std::setw(10) << when << " VmRSS " << std::right << std::setw(8) << memory.residentKb
-         << " kB  VmHWM " << std::setw(8) << memory.peakResidentKb << " kB";
-    if (inStage_) out_ << "  stage " << GetPlayStatus().stage << " score " << GetPlayStatus().score;
+    out_ << "[soak] " << std::left << std::setw(10) << when << " VmRSS " << std::right << std::setw(8)
+         << memory.residentKb << " kB  VmHWM " << std::setw(8) << memory.peakResidentKb << " kB";
+    if (auto* scene = dynamic_cast<Scene::StageScene*>(GetObjectStageScene())) {
+        const PlayStatus& status = GetPlayStatus();
+        out_ << "  stage " << status.stage << " frame " << scene->stage().frame << " state " << scene->state()
+             << " lives " << status.lives << " score " << status.score;
+    }
     out_ << std::endl;
 }
 

@@ -9,6 +9,11 @@
 struct SoakOptions {
     int minutes = 30;
     uint32_t seed = 1;
+    // The bot's lapses, per thousand frames (see DodgingBot): enough that it
+    // dies, continues and loses games as well as clearing stages.
+    int lapsesPerMille = 20;
+    // How often, in percent, the bot gives up when offered to continue.
+    int giveUpPercent = 50;
     // The first game starts at this stage instead of at the title; 0 for the title.
     int stage = 0;
     // On the real SDL window (under Xvfb, say) instead of the headless kit, so

@@ -69,6 +69,9 @@ void SleepMs(uint32_t ms);
 void SeedRandom(uint32_t seed);
 // A random integer 0..n inclusive; 0 when n < 0.
 int Rand(int n);
+// The raw draw that the next Rand will make, without making it, so a check
+// can compare the generator's state between two runs without changing either.
+uint32_t PeekRandom();
 
 // ---------------------------------------------------------- message boxes --
 

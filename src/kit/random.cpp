@@ -15,6 +15,11 @@ std::mt19937& Engine() {
 
 void SeedRandom(uint32_t seed) { Engine().seed(seed); }
 
+uint32_t PeekRandom() {
+    std::mt19937 copy = Engine();
+    return static_cast<uint32_t>(copy());
+}
+
 int Rand(int n) {
     if (n < 0) return 0;
     // Scales a 32-bit draw onto 0..n without the bias of a modulo.

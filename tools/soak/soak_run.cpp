@@ -1,0 +1,167 @@
+#include "soak_run.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <ostream>
+
+#include "bot/dodging_bot.h"
+#include "core/play_status.h"
+#include "core/startup.h"
+#include "driven_backend.h"
+#include "kit/headless/headless.h"
+#include "kit/kit.h"
+#include "process_memory.h"
+#include "scenes/stage_scene.h"
+#include "world/stage.h"
+#include "world/stage_services.h"
+
+namespace {
+
+constexpr int kFramesPerMinute = 60 * 60;
+
+// What the bot has been through so far.
+struct Tally {
+    int games = 0;
+    int clears = 0;
+    int continues = 0;
+    int outOfLives = 0;  // the continue offers and the game overs without one
+    int livesLost = 0;
+    std::map<int, int64_t> peakKbInStage;
+};
+
+class SoakRun {
+public:
+    SoakRun(const SoakOptions& options, std::ostream& out)
+        : options_(options),
+          out_(out),
+          bot_(options.seed, {options.lapsesPerMille / 1000.0, options.giveUpPercent / 100.0}) {}
+
+    int Run();
+
+private:
+    void OnFrame(int pump, uint8_t keys[256]);
+    void Watch(Scene::StageScene* scene);
+    void Report(const char* when, const ProcessMemory& memory);
+
+    const SoakOptions& options_;
+    std::ostream& out_;
+    bot::DodgingBot bot_;
+    DrivenBackend* backend_ = nullptr;
+    Tally tally_;
+    bool inStage_ = false;
+    bool inClear_ = false;
+    bool gameOver_ = false;
+    int32_t lives_ = 0;
+    int32_t continuesUsed_ = 0;
+    ProcessMemory afterFirstMinute_;
+    ProcessMemory atEnd_;
+};
+
+int SoakRun::Run() {
+    std::unique_ptr<kit::Backend> inner;
+    if (options_.window) {
+        inner = kit::MakeSdlBackend();
+    } else {
+        auto headless = std::make_unique<kit::headless::HeadlessBackend>();
+        // A log of every call would itself grow without end.
+        headless->logCalls = false;
+        inner = std::move(headless);
+    }
+    const int frames = options_.minutes * kFramesPerMinute;
+    auto backend = std::make_unique<DrivenBackend>(std::move(inner), frames,
+                                                   [this](int pump, uint8_t keys[256]) { OnFrame(pump, keys); });
+    backend_ = backend.get();
+    kit::InstallBackend(std::move(backend));
+    setenv("ORVENNA_SCREEN", "window", 1);
+
+    Report("start", ReadProcessMemory());
+    StartupSteps steps = DefaultStartupSteps();
+    if (options_.stage > 0) {
+        const int first = options_.stage;
+        steps.makeFirstScene = [first]() -> Scene::BaseScene* {
+            GetPlayStatus().stage = first;
+            return new Scene::StageScene();
+        };
+    }
+    if (RunProgram(steps) != 0 || backend_->pumps() < frames) {
+        out_ << "[soak] the game stopped after " << backend_->pumps() << " of " << frames << " frames\n";
+        return 2;
+    }
+
+    out_ << "[soak] games " << tally_.games << ", stages cleared " << tally_.clears << ", out of lives "
+         << tally_.outOfLives << ", continues " << tally_.continues << ", lives lost " << tally_.livesLost << "\n";
+    for (const auto& [stage, kb] : tally_.peakKbInStage)
+        out_ << "[soak] peak resident memory in stage " << stage << ": " << kb << " kB\n";
+    const int64_t growth = atEnd_.residentKb - afterFirstMinute_.residentKb;
+    out_ << "[soak] growth after the first minute: " << growth << " kB (margin " << options_.marginKb << " kB)\n";
+    return growth > options_.marginKb ? 1 : 0;
+}
+
+void SoakRun::OnFrame(int pump, uint8_t keys[256]) {
+    if (pump == 1) kit::SeedRandom(options_.seed);
+    auto* scene = dynamic_cast<Scene::StageScene*>(GetObjectStageScene());
+    Watch(scene);
+    bot::DodgingBot::PressKeys(bot_.Decide(), keys);
+
+    if (pump % kFramesPerMinute == 0 || pump == backend_->closeAfterPumps()) {
+        const ProcessMemory memory = ReadProcessMemory();
+        if (scene) {
+            int64_t& peak = tally_.peakKbInStage[GetPlayStatus().stage];
+            peak = std::max(peak, memory.residentKb);
+        }
+        if (pump == kFramesPerMinute) afterFirstMinute_ = memory;
+        if (pump == backend_->closeAfterPumps()) {
+            atEnd_ = memory;
+            Report("end", memory);
+        } else {
+            Report(("minute " + std::to_string(pump / kFramesPerMinute)).c_str(), memory);
+        }
+    } else if (scene && pump % 60 == 0) {
+        int64_t& peak = tally_.peakKbInStage[GetPlayStatus().stage];
+        peak = std::max(peak, ReadProcessMemory().residentKb);
+    }
+}
+
+void SoakRun::Watch(Scene::StageScene* scene) {
+    const PlayStatus& status = GetPlayStatus();
+    if (!scene) {
+        inStage_ = false;
+        return;
+    }
+    if (!inStage_) {
+        // The stage scene lasts a whole game, through its stages.
+        ++tally_.games;
+        inStage_ = true;
+        lives_ = status.lives;
+        continuesUsed_ = status.continuesUsed;
+    }
+    const bool clear = scene->state() == Scene::StageScene::kStageClear;
+    if (clear && !inClear_) ++tally_.clears;
+    inClear_ = clear;
+    if (scene->gameOver() && !gameOver_) ++tally_.outOfLives;
+    gameOver_ = scene->gameOver();
+    if (status.continuesUsed > continuesUsed_)
+        ++tally_.continues;
+    else if (status.lives < lives_)
+        tally_.livesLost += lives_ - status.lives;
+    lives_ = status.lives;
+    continuesUsed_ = status.continuesUsed;
+}
+
+void SoakRun::Report(const char* when, const ProcessMemory& memory) {
+    out_ << "[soak] " << std::left << std::setw(10) << when << " VmRSS " << std::right << std::setw(8)
+         << memory.residentKb << " kB  VmHWM " << std::setw(8) << memory.peakResidentKb << " kB";
+    if (auto* scene = dynamic_cast<Scene::StageScene*>(GetObjectStageScene())) {
+        const PlayStatus& status = GetPlayStatus();
+        out_ << "  stage " << status.stage << " frame " << scene->stage().frame << " state " << scene->state()
+             << " lives " << status.lives << " score " << status.score;
+    }
+    out_ << std::endl;
+}
+
+}  // namespace
+
+int RunSoak(const SoakOptions& options, std::ostream& out) { return SoakRun(options, out).Run(); }

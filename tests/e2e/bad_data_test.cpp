@@ -221,21 +221,21 @@ std::vector<BrokenTree> Rows() {
          {"data/enemy/drone.lua\"]:6: attempt to call global 'SetVelocty'", "stack traceback:", kInStage},
          {"box ["}},
         {"StageScriptSyntaxError",
-         [](const DataTree& t) { t.Replace("data/stage/stage1.lua", "function WardenTalk(after)", "function ("); },
+         [](const DataTree& t) { t.Write("data/stage/stage1.lua", "function Gate(after)\n  return (\nend\n"); },
          true, kStagePlayed, 0, {"stage script: SCRIPT SYNTAX ERROR: [string \"data/stage/stage1.lua\"]:", kInStage},
          {"box ["}},
 
         // The stage timeline and the talk files.
         {"TimelineUnknownKeyword",
          [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BMG,Stage1"); }, true,
-         kStagePlayed, 0, {"data/stage/stage1.csv:3: unknown keyword \"BMG\"; the line is left out"},
+         kStagePlayed, 0, {"data/stage/stage1.csv:4: unknown keyword \"BMG\"; the line is left out"},
          {"box [", kInStage}},
         {"TimelineShortLine",
          [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM"); }, true, kStagePlayed,
-         0, {"data/stage/stage1.csv:3: BGM has too few arguments; the line is left out"}, {"box [", kInStage}},
+         0, {"data/stage/stage1.csv:4: BGM has too few arguments; the line is left out"}, {"box [", kInStage}},
         {"TimelineMalformedFrame",
          [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "\n120,ENEMY,drone", "\nl20,ENEMY,drone"); }, true,
-         kStagePlayed, 1, {dataBox + "data/stage/stage1.csv:5: the frame \"l20\" is not a whole number"}, {}},
+         kStagePlayed, 1, {dataBox + "data/stage/stage1.csv:6: the frame \"l20\" is not a whole number"}, {}},
         {"TalkUnknownCommand",
          [talkAtOnce](const DataTree& t) {
              t.Replace("data/event/stage1_warden_vireth.csv", "\nWAITKEY\n", "\nWAITKYE\n");

@@ -130,21 +130,18 @@ if run sprites 'BM_BulletSprites|BM_SpritesetFrame'; then medians sprites sprite
 echo
 echo "### Peak memory in stage 3"
 echo
-if [ -f tools/soak.sh ]; then
-  if bash tools/soak.sh --stage 3 --minutes "$soak_minutes" > "$logs/soak.log" 2>&1; then
-    peak=$(grep -o 'VmHWM[^0-9]*[0-9]*' "$logs/soak.log" | grep -o '[0-9]*$' | sort -n | tail -n 1 || true)
-    if [ -n "$peak" ]; then
-      echo "- peak RSS (VmHWM) over $soak_minutes minutes of stage 3: $peak kB ($((peak / 1024)) MiB)"
-    else
-      echo "**the soak tool printed no VmHWM**: see $logs/soak.log"
-      status=1
-    fi
+# On the real window, so that the textures the stage loads are counted.
+if on_display bash tools/soak.sh --window --stage 3 --minutes "$soak_minutes" > "$logs/soak.log" 2>&1; then
+  peak=$(grep -o 'VmHWM[^0-9]*[0-9]*' "$logs/soak.log" | grep -o '[0-9]*$' | sort -n | tail -n 1 || true)
+  if [ -n "$peak" ]; then
+    echo "- peak RSS (VmHWM) over $soak_minutes minutes of stage 3, real window: $peak kB ($((peak / 1024)) MiB)"
   else
-    echo "**the soak run failed**: see $logs/soak.log"
+    echo "**the soak tool printed no VmHWM**: see $logs/soak.log"
     status=1
   fi
 else
-  echo "- tools/soak.sh is missing: peak memory in stage 3 not measured"
+  echo "**the soak run failed**: see $logs/soak.log"
+  status=1
 fi
 } > "$logs/figures.md"
 

@@ -3,12 +3,38 @@
 #include <numbers>
 
 #include "draw_fixture.h"
+// After gtest (through the fixture): Xlib's None macro would clash with gtest's type.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
 
 namespace {
 
 std::vector<Rgba> Solid(int w, int h, Rgba c) { return std::vector<Rgba>(static_cast<size_t>(w) * h, c); }
 
 constexpr Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+
+// The game's window: the only viewable window of the frame's size on the display.
+Window FindFrameSizedWindow(Display* d, Window w) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width == kit::kScreenWidth &&
+        a.height == kit::kScreenHeight)
+        return w;
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i) found = FindFrameSizedWindow(d, children[i]);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+Rgb WindowPixel(XImage* image, int x, int y) {
+    const unsigned long p = XGetPixel(image, x, y);
+    return Rgb{static_cast<int>((p & image->red_mask) >> 16), static_cast<int>((p & image->green_mask) >> 8),
+               static_cast<int>(p & image->blue_mask)};
+}
 
 }  // namespace
 
@@ -266,6 +292,42 @@ TEST_F(Render, FlipKeepsTheFrameWithoutTheDebugText) {
     EXPECT_EQ(frame.CountLit(300, 300, 310, 310), 100);
     EXPECT_EQ(frame.CountLit(0, 0, 200, 40), 0);
     kit::DebugClear();
+}
+
+TEST_F(Render, FlipShowsTheFramePixelForPixelInAWindowOfItsSize) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) GTEST_SKIP() << "no X display: the window cannot be read back";
+    const Window window = FindFrameSizedWindow(display, DefaultRootWindow(display));
+    if (!window) {
+        XCloseDisplay(display);
+        GTEST_SKIP() << "no 640x480 window on the display";
+    }
+    // One-pixel stripes, which any filtering or offset would blur or shift, and
+    // the four corners, which bars or scaling would move.
+    for (int x = 0; x < 8; ++x)
+        kit::DrawBox(100 + x, 100, 101 + x, 108, x % 2 ? kit::ColorCode(250, 30 * x, 10) : kit::ColorCode(0, 0, 90), true);
+    const int corners[4][2] = {{0, 0}, {639, 0}, {0, 479}, {639, 479}};
+    for (const auto& c : corners) kit::DrawBox(c[0], c[1], c[0] + 1, c[1] + 1, kit::ColorCode(255, 255, 255), true);
+    kit::Flip();
+    const Frame frame = Capture();
+    // The swap reaches the X server through the driver's own connection: wait for it.
+    XImage* image = nullptr;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (image) XDestroyImage(image);
+        image = XGetImage(display, window, 0, 0, kit::kScreenWidth, kit::kScreenHeight, AllPlanes, ZPixmap);
+        if (image && WindowPixel(image, 101, 100) == frame.At(101, 100)) break;
+        usleep(20000);
+    }
+    ASSERT_NE(image, nullptr);
+    for (int x = 98; x < 110; ++x)
+        for (int y : {99, 100, 107, 108}) EXPECT_EQ(WindowPixel(image, x, y), frame.At(x, y)) << x << ", " << y;
+    for (const auto& c : corners) {
+        EXPECT_EQ(WindowPixel(image, c[0], c[1]), (Rgb{255, 255, 255})) << c[0] << ", " << c[1];
+        const int inX = c[0] ? c[0] - 1 : 1;
+        EXPECT_EQ(WindowPixel(image, inX, c[1]), (Rgb{0, 0, 0})) << "beside " << c[0] << ", " << c[1];
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
 }
 
 TEST_F(Render, InvalidHandlesDrawNothing) {

@@ -251,9 +251,15 @@ void GlRenderer::BeginWindowPass(int drawableW, int drawableH) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A window of the frame's own size is covered pixel for pixel: no bars to
+    // clear, and a plain copy gives what filtering would, at less cost.
+    const bool exact = w == kScreenWidth && h == kScreenHeight && w == drawableW && h == drawableH;
+    if (!exact) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      exact ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(x, y, w, h);
     windowPass_ = true;

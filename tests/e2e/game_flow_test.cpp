@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <set>
 
 #include "core/input.h"
 #include "core/play_status.h"
@@ -66,6 +68,17 @@ protected:
     }
     static std::string PauseItem(int index) {
         return static_cast<Sprite_String*>(Stage()->pauseMenu().item(index).sprite)->text();
+    }
+    // The paths of the images and sounds the program holds now.
+    std::multiset<std::string> LiveImages() {
+        std::multiset<std::string> out;
+        for (const auto& [handle, image] : kit().images()) out.insert(image.path);
+        return out;
+    }
+    std::multiset<std::string> LiveSounds() {
+        std::multiset<std::string> out;
+        for (const auto& [handle, sound] : kit().sounds()) out.insert(sound.path);
+        return out;
     }
     // The files the program wrote into its folder.
     std::vector<std::string> WrittenFiles() const {
@@ -366,6 +379,7 @@ TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
     // see a new press of OK.
     constexpr int kRepress = 30;
     LaunchToTitle();
+    const std::multiset<std::string> atFirstTitle = LiveImages(), soundsAtFirstTitle = LiveSounds();
     StartPlay({kKeyRight});  // Normal, the first ship, Shield
     kit().logDraws = false;
 
@@ -391,6 +405,20 @@ TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
     Steps(Scene::GameOverScene::kOkDelay + 2);
     Tap(kKeyZ);
     ASSERT_TRUE(RunUntilScreen(Screen::kTitle, kToScene));
+    // Back at the title, the program holds what it held at the first title
+    // and, beside it, only the stage pictures that are loaded once and shared
+    // for the rest of the run: nothing a stage, a talk or a menu loaded leaks.
+    const auto kept = [](const std::multiset<std::string>& now, const std::multiset<std::string>& before) {
+        std::multiset<std::string> out;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::inserter(out, out.end()));
+        return out;
+    };
+    const std::multiset<std::string> shared = {
+        "data/graph/charge_back.png", "data/graph/charge_bar.png", "data/graph/charge_frame.png",
+        "data/graph/hp_bar.png", "data/graph/hpring.png", "data/graph/hpring_frame.png",
+        "data/graph/stageframe/conversation_message.png", "data/graph/stageframe/conversation_speaker_left.png"};
+    EXPECT_EQ(kept(LiveImages(), atFirstTitle), shared);
+    EXPECT_EQ(kept(LiveSounds(), soundsAtFirstTitle), std::multiset<std::string>{});
     Tap(kKeyX);
     Tap(kKeyZ);
     ASSERT_TRUE(WaitForExit(kToScene)) << "Exit did not end the program";

@@ -4,6 +4,7 @@
 
 #include "core/data_error.h"
 #include "core/file_reader.h"
+#include "kit/kit.h"
 
 namespace Kel {
 
@@ -53,6 +54,12 @@ void ForEachRow(FileReader& file, const RowFunction& each) {
             throw DataError(file.Path(), file.LineNumber(), error.what());
         }
     }
+}
+
+void WarnRowLeftOut(const FileReader& file, const std::string& keyword, bool known) {
+    kit::Log(file.Path() + ":" + std::to_string(file.LineNumber()) + ": " +
+             (known ? keyword + " has too few arguments" : "unknown keyword \"" + keyword + "\"") +
+             "; the line is left out");
 }
 
 template void ForEachRow<TSVLineReader>(FileReader&, const RowFunction&);

@@ -80,4 +80,8 @@ using RowFunction = std::function<void(std::vector<std::string>& cells)>;
 template <typename Tokens>
 void ForEachRow(FileReader& file, const RowFunction& each);
 
+// For a row a reader leaves out, one line on the log naming the file and the
+// line: its keyword is unknown, or (known) it has too few cells.
+void WarnRowLeftOut(const FileReader& file, const std::string& keyword, bool known);
+
 }  // namespace Kel

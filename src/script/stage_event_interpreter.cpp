@@ -87,7 +87,7 @@ void StageEventInterpreter::LoadStage(int stage) {
 void StageEventInterpreter::ReadCommandFile(const std::string& path) {
     FileReader reader(path);
     if (!reader.IsOpen()) return;
-    Kel::ForEachRow<Kel::CSVLineReader>(reader, [this, &path, &reader](const std::vector<std::string>& row) {
+    Kel::ForEachRow<Kel::CSVLineReader>(reader, [this, &reader](const std::vector<std::string>& row) {
         // The frame is read first, so a header row is an error even though it
         // names no command.
         const uint32_t frame = StageEvent::ReadFrameCell(row[0]);
@@ -96,10 +96,7 @@ void StageEventInterpreter::ReadCommandFile(const std::string& path) {
         if (Command command = MakeCommand(NameId(row[1]), frame, arguments)) {
             commands_.push_back(command);
         } else {
-            const bool known = StageCommandFactoryMap().count(NameId(row[1])) != 0;
-            kit::Log(path + ":" + std::to_string(reader.LineNumber()) + ": " +
-                     (known ? row[1] + " has too few arguments" : "unknown keyword \"" + row[1] + "\"") +
-                     "; the line is left out");
+            Kel::WarnRowLeftOut(reader, row[1], StageCommandFactoryMap().count(NameId(row[1])) != 0);
         }
     });
     std::stable_sort(commands_.begin(), commands_.end(),

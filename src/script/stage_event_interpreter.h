@@ -7,9 +7,9 @@
 // a comment; blanks are dropped everywhere and the first empty cell ends the
 // line. A line without a keyword is skipped; an unknown keyword or too few
 // arguments drops the line, with a warning on standard error naming the file
-// and line (a typo must not make an enemy vanish unseen). A malformed number (frame, GOTO or
-// SETNEXT argument, position or parameter) is a DataError naming the file and
-// line; the stage scene reports it with FatalDataError.
+// and line (a typo must not make an enemy vanish unseen). A malformed number
+// (frame, GOTO or SETNEXT argument, position or parameter) is a DataError
+// naming the file and line; the stage scene reports it with FatalDataError.
 //
 // Timing. Step runs, once a play frame before the stage's update, the
 // commands of the current frame in file order; commands whose frame has

@@ -60,17 +60,14 @@ void TalkEventInterpreter::ReadEventFile(const std::string& path) {
         kit::Log("talk event file " + path + " is missing; the talk ends at once");
         return;
     }
-    Kel::ForEachRow<Kel::CSVLineReader>(file, [this, &path, &file](std::vector<std::string>& cells) {
+    Kel::ForEachRow<Kel::CSVLineReader>(file, [this, &file](std::vector<std::string>& cells) {
         const std::string name = cells[0];
         const NameId keyword{std::string_view(name)};
         cells.erase(cells.begin());
         if (Command command = MakeCommand(keyword, cells)) {
             commands_.push_back(std::move(command));
         } else {
-            const bool known = CommandFactories().count(keyword) != 0;
-            kit::Log(path + ":" + std::to_string(file.LineNumber()) + ": " +
-                     (known ? name + " has too few arguments" : "unknown keyword \"" + name + "\"") +
-                     "; the line is left out");
+            Kel::WarnRowLeftOut(file, name, CommandFactories().count(keyword) != 0);
         }
     });
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kFieldLeft = 16, kFieldRight = 368, kFieldTop = 24, kFieldBottom = 424;
 constexpr double kRespawnStartY = 528;
 constexpr double kRespawnCruise = 0.5;
 constexpr int32_t kMissPowerLoss = 20;

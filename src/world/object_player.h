@@ -52,6 +52,8 @@ public:
         kBombing = 5,
     };
     static constexpr Vec2 kStartPosition{192, 368};
+    // Where the ship may fly; it is held inside these.
+    static constexpr double kFieldLeft = 16, kFieldRight = 368, kFieldTop = 24, kFieldBottom = 424;
     static constexpr int32_t kGrazeRadius = 16;
     static constexpr int32_t kHitRadius = 4;
     static constexpr int32_t kDeathBombFrames = 8;

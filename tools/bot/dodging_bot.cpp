@@ -9,6 +9,7 @@
 #include "display/window_command.h"
 #include "scenes/stage_scene.h"
 #include "world/laser_geometry.h"
+#include "world/object_player.h"
 #include "world/stage.h"
 #include "world/stage_services.h"
 
@@ -20,8 +21,6 @@ constexpr int kHorizon = 18;
 // The ships' speeds, unfocused and focused, in pixels an update.
 constexpr double kFastSpeed = 5.0;
 constexpr double kSlowSpeed = 2.0;
-// Where the ship may go, as the world clamps it.
-constexpr double kLeft = 16, kRight = 368, kTop = 24, kBottom = 424;
 // Clearance below which a threat starts to count, in pixels.
 constexpr double kComfort = 14.0;
 // A hit costs this much, more the sooner it comes.
@@ -104,7 +103,8 @@ Vec2 Step(Vec2 p, Vec2 direction, bool slow) {
     // Diagonals move at the same speed as straight lines, as the ship does.
     const double speed = slow ? kSlowSpeed : kFastSpeed;
     const double scale = direction.x != 0 && direction.y != 0 ? speed / std::sqrt(2.0) : speed;
-    return {std::clamp(p.x + direction.x * scale, kLeft, kRight), std::clamp(p.y + direction.y * scale, kTop, kBottom)};
+    return {std::clamp(p.x + direction.x * scale, Object_Player::kFieldLeft, Object_Player::kFieldRight),
+            std::clamp(p.y + direction.y * scale, Object_Player::kFieldTop, Object_Player::kFieldBottom)};
 }
 
 }  // namespace

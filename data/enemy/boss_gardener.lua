@@ -7,10 +7,7 @@ setting = { name = "boss_gardener", graph = "boss3", hp = 3600, r = 36, item = {
 
 local HP = 3600
 
-function initialize()
-  SetLargeEnemy(true)
-  Storage.phase = 1
-end
+initialize = InitializeBoss
 
 -- Each blossom is two rings, the inner one slower and turned half a way, so
 -- the gaps close in a pattern that can be read.
@@ -97,15 +94,10 @@ function main()
   SetCannonSpeed(bolts, 2.4 + Hardness() * 0.3)
   SetCannonShotSound(bolts, "ENEMY_LASER")
 
-  while true do
-    if Storage.phase == 1 then
-      blossoms(petal, inner)
-    elseif Storage.phase == 2 then
-      vines(vine, laser)
-    elseif Storage.phase == 3 then
-      seeds(seed, fan)
-    else
-      lastBloom(bolts, vine)
-    end
-  end
+  RunPhases({
+    function() blossoms(petal, inner) end,
+    function() vines(vine, laser) end,
+    function() seeds(seed, fan) end,
+    function() lastBloom(bolts, vine) end,
+  })
 end

@@ -7,10 +7,7 @@ setting = { name = "boss_leviathan", graph = "boss2", hp = 2400, r = 34, item = 
 
 local HP = 2400
 
-function initialize()
-  SetLargeEnemy(true)
-  Storage.phase = 1
-end
+initialize = InitializeBoss
 
 -- Two spirals, one turning each way; the gaps between their arms are the way
 -- through. Each arm has to be crossed once its gap reaches the bottom, so the
@@ -108,15 +105,10 @@ function main()
     lasers[k] = CreateSuperLaserCannon(8, 520)
   end
 
-  while true do
-    if Storage.phase == 1 then
-      currents(left, right)
-    elseif Storage.phase == 2 then
-      pursuit(fan, homing)
-    elseif Storage.phase == 3 then
-      cage(lasers, ring)
-    else
-      surge(ring, lance)
-    end
-  end
+  RunPhases({
+    function() currents(left, right) end,
+    function() pursuit(fan, homing) end,
+    function() cage(lasers, ring) end,
+    function() surge(ring, lance) end,
+  })
 end

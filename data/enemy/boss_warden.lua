@@ -45,10 +45,7 @@ local function laserSweep(fan, lasers)
   end
 end
 
-function initialize()
-  SetLargeEnemy(true)
-  Storage.phase = 1
-end
+initialize = InitializeBoss
 
 function main()
   EnterAsBoss(90, 100, 1500, "WARDEN", { 1000, 500 })
@@ -58,14 +55,12 @@ function main()
   for k = 1, 2 do
     lasers[k] = CreateSuperLaserCannon(10, 480)
   end
-  while true do
-    if Storage.phase == 1 then
-      aimedFans(fan)
-    elseif Storage.phase == 2 then
-      turningRings(fan)
-    else
+  RunPhases({
+    function() aimedFans(fan) end,
+    function() turningRings(fan) end,
+    function()
       laserSweep(fan, lasers)
       WaitFlashing(80)
-    end
-  end
+    end,
+  })
 end

@@ -115,6 +115,20 @@ function EnterAsBoss(frames, y, hp, label, thresholds)
   end
 end
 
+-- A boss's initialize: a large enemy that starts in its first phase.
+function InitializeBoss()
+  SetLargeEnemy(true)
+  Storage.phase = 1
+end
+
+-- A boss's attack loop: phases[k] runs again and again while Storage.phase
+-- is k; the last one runs for any phase past the list.
+function RunPhases(phases)
+  while true do
+    phases[math.min(Storage.phase, #phases)]()
+  end
+end
+
 -- A new cannon for cancel-proof super lasers of this width and length.
 function CreateSuperLaserCannon(width, length)
   local laser = CreateCannon()

@@ -18,13 +18,14 @@ TEST(NameId, EmptyAndNullAreNoName) {
 
 TEST(NameId, CaseSensitive) { EXPECT_NE(NameId("Power"), NameId("power")); }
 
+// Bytes from 0x80 up index the table as unsigned values; a signed char would send the
+// index negative. The values are zlib's CRC-32 started from the inverted length,
+// with its final XOR undone.
 TEST(NameId, HighBytesAreUnsigned) {
-    // With a signed char the table index would go negative.
-    const char text[] = "\xE3\x81\x82\x80\xFF";
-    uint32_t h = 5;
-    for (unsigned char b : std::string(text)) h = (h >> 8) ^ detail::kCrcTable[(h ^ b) & 0xFF];
-    EXPECT_EQ(NameId(text).value(), h);
-    EXPECT_EQ(HashName("\x80", 1), (1u >> 8) ^ detail::kCrcTable[(1u ^ 0x80u) & 0xFF]);
+    EXPECT_EQ(NameId("\xE3\x81\x82\x80\xFF").value(), 0x06415B09u);
+    EXPECT_EQ(HashName("\x80", 1), 0x9ABFB3B6u);
+    EXPECT_EQ(HashName("\xFF\xFF\xFF\xFF", 4), 0x51D9B7B4u);
+    EXPECT_EQ(NameId("あいう").value(), 0xDC8A456Eu);
 }
 
 TEST(NameId, KeysATable) {

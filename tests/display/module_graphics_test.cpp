@@ -120,7 +120,17 @@ TEST_F(GraphicsRoot, DefaultLayerIsCreatedOnceAtZZero) {
     auto* b = new GObject();
     g_graphics->AddToDefaultLayer(a);
     g_graphics->AddToDefaultLayer(b);
-    EXPECT_EQ(g_graphics->ChildCount(), 2u);  // the fixture's layer and the default one
-    EXPECT_TRUE(a->InContainer());
-    EXPECT_TRUE(b->InContainer());
+    ASSERT_EQ(g_graphics->ChildCount(), 2u);  // the fixture's layer and the default one
+    const Viewport* layer = nullptr;
+    for (size_t i = 0; i < g_graphics->ChildCount(); ++i) {
+        const auto* v = dynamic_cast<const Viewport*>(g_graphics->ChildAt(i));
+        if (v && v->ChildCount() == 2 && v->ChildAt(0) == a) layer = v;
+    }
+    ASSERT_NE(layer, nullptr) << "both sprites went into one layer";
+    EXPECT_EQ(layer->ChildAt(1), b);
+    EXPECT_EQ(layer->z(), 0);
+    EXPECT_EQ(layer->x(), 0);
+    EXPECT_EQ(layer->y(), 0);
+    EXPECT_EQ(layer->width(), 640);
+    EXPECT_EQ(layer->height(), 480);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,14 +211,20 @@ TEST_F(Spritesets, LogoTurnsAndPulsesAtTheTableSpeeds) {
     EXPECT_EQ(set->sprite(6).blendMode(), kit::kBlendMul);
     EXPECT_EQ(set->sprite(Spriteset_Logo::kWingLight).blendMode(), kit::kBlendAdd);
     EXPECT_EQ(set->sprite(5).x(), 262);
+    // The pulses below were worked out by hand for the game's phase steps:
+    // cos(step) x 127 + 128, cos(step) x 96 + 160 and cos(step) x 64 + 192, truncated.
+    ASSERT_EQ(GetSettingNumber("Logo", "GreenEarth", 0), 0.02);
+    ASSERT_EQ(GetSettingNumber("Logo", "EarthEffect", 0), 0.03);
+    ASSERT_EQ(GetSettingNumber("Logo", "WingLight", 0), 0.05);
     set->Update();
-    const double green = GetSettingNumber("Logo", "GreenEarth", 0);
-    const double effect = GetSettingNumber("Logo", "EarthEffect", 0);
-    const double light = GetSettingNumber("Logo", "WingLight", 0);
-    EXPECT_EQ(set->sprite(Spriteset_Logo::kEarthGreen).blendValue(), int(std::cos(green) * 127 + 128));
-    EXPECT_EQ(set->sprite(Spriteset_Logo::kEarthEffect).blendValue(), int(std::cos(effect) * 96 + 160));
-    EXPECT_EQ(set->sprite(Spriteset_Logo::kWingLight).blendValue(), int(std::cos(light) * 64 + 192));
+    EXPECT_EQ(set->sprite(Spriteset_Logo::kEarthGreen).blendValue(), 254);   // 254.97
+    EXPECT_EQ(set->sprite(Spriteset_Logo::kEarthEffect).blendValue(), 255);  // 255.96
+    EXPECT_EQ(set->sprite(Spriteset_Logo::kWingLight).blendValue(), 255);    // 255.92
     for (int i = 1; i < 60; ++i) set->Update();
+    // Phases 1.2, 1.8 and 3.0.
+    EXPECT_EQ(set->sprite(Spriteset_Logo::kEarthGreen).blendValue(), 174);   // 174.02
+    EXPECT_EQ(set->sprite(Spriteset_Logo::kEarthEffect).blendValue(), 138);  // 138.19
+    EXPECT_EQ(set->sprite(Spriteset_Logo::kWingLight).blendValue(), 128);    // 128.64
     EXPECT_NEAR(set->sprite(Spriteset_Logo::kSmallGear).angle(), 60 * GetSettingNumber("Logo", "SmallGear", 0), 1e-12);
     EXPECT_NEAR(set->sprite(Spriteset_Logo::kLargeGear).angle(), 60 * GetSettingNumber("Logo", "LargeGear", 0), 1e-12);
 

@@ -4,12 +4,14 @@
 // point, and nothing kept from one game to the next.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "core/input.h"
 #include "core/play_status.h"
 #include "display/module_graphics.h"
+#include "display/sprite_picture.h"
 #include "display/sprite_transition.h"
 #include "display/window_charge_gauge.h"
 #include "scenes/game_start_scene.h"
@@ -32,6 +34,10 @@ struct Seen {
     int32_t stage = 0;
     int32_t frame = 0;
     int32_t score = 0;
+    int32_t lives = 0;
+    int32_t bombs = 0;
+    double fieldDark = 0;     // the field transition's opacity
+    double clearPicture = 0;  // the stage-clear picture's opacity
 };
 
 class StageFlowTest : public StageSceneTest {
@@ -48,8 +54,12 @@ protected:
         GetPlayStatus().stage = stage;
         seen.clear();
         afterUpdate = [this](int u) {
+            if (during) during(u);
             if (StageScene* scene = Current()) {
-                seen[u] = {scene->state(), GetPlayStatus().stage, scene->stage().frame, GetPlayStatus().score};
+                const PlayStatus& status = GetPlayStatus();
+                seen[u] = {scene->state(),   status.stage, scene->stage().frame,
+                           status.score,     status.lives, status.bombs,
+                           scene->fieldTransition().alpha().Get(), scene->stageClearPicture().alpha().Get()};
             }
         };
         return Run(new StageScene(), maxPumps);
@@ -62,6 +72,8 @@ protected:
     }
 
     std::map<int, Seen> seen;
+    // Runs after each update of Play, before it records what the scene showed.
+    std::function<void(int update)> during;
 };
 
 TEST_F(StageFlowTest, AStageStartsFromTheSelectionScreenAndPlays) {
@@ -109,15 +121,49 @@ TEST_F(StageFlowTest, AClearLeadsToTheNextStageOnOkOnceTheFieldIsDark) {
     Restart();
     LoadGame();
     Press(kKeyZ, clear + 90);
-    afterUpdate = nullptr;
-    GetPlayStatus().stage = 5;
+    // What stage 5 ended with, set while its clear screen shows.
+    during = [&](int u) {
+        if (u != clear + 1) return;
+        PlayStatus& status = GetPlayStatus();
+        status.score = 12340;
+        status.lives = 4;
+        status.bombs = 1;
+    };
     Play(5, clear + 95);
-    // The score of stage 5 is kept; stage 6 starts at frame 0 and plays.
+    // Stage 6 starts at frame 0 and plays, with the score, lives and bombs of stage 5.
     const int ok = clear + 90;
     EXPECT_EQ(seen[ok].state, StageScene::kPlay);
     EXPECT_EQ(seen[ok].stage, 6);
     EXPECT_EQ(seen[ok].frame, 0);
     EXPECT_EQ(seen[ok + 3].frame, 3);
+    for (int u : {ok, ok + 3}) {
+        SCOPED_TRACE(u);
+        EXPECT_EQ(seen[u].score, 12340);
+        EXPECT_EQ(seen[u].lives, 4);
+        EXPECT_EQ(seen[u].bombs, 1);
+    }
+}
+
+// OK on the clear screen: the field clears over 30 frames and the picture fades out
+// over 20 while the next stage already plays.
+TEST_F(StageFlowTest, TheNextStageClearsTheFieldAndThePictureFadesOut) {
+    WriteStage(7, "0,SETNEXT,8\n5,CLEAR\n");
+    WriteStage(8, "0,SETNEXT,-1\n500,CLEAR\n");
+    const int clear = 7, ok = clear + 90;
+    Press(kKeyZ, ok);
+    Play(7, ok + 35);
+    ASSERT_EQ(seen[clear].state, StageScene::kStageClear);
+    EXPECT_NEAR(seen[clear + 10].clearPicture, 127.5, 1e-6) << "the picture fades in over 20 frames";
+    ASSERT_EQ(seen[ok].stage, 8);
+    EXPECT_EQ(seen[ok].fieldDark, 255) << "the clear starts from a dark field";
+    EXPECT_EQ(seen[ok].clearPicture, 255);
+    EXPECT_NEAR(seen[ok + 10].clearPicture, 127.5, 1e-6);
+    EXPECT_GT(seen[ok + 19].clearPicture, 0);
+    EXPECT_EQ(seen[ok + 20].clearPicture, 0);
+    EXPECT_NEAR(seen[ok + 15].fieldDark, 127.5, 1e-6);
+    EXPECT_GT(seen[ok + 29].fieldDark, 0);
+    EXPECT_EQ(seen[ok + 30].fieldDark, 0);
+    EXPECT_EQ(seen[ok + 30].frame, 30) << "the stage plays while the field clears";
 }
 
 TEST_F(StageFlowTest, TheLastStageEndsTheGameInTheGameOverScreenWhateverIsPressedDuringTheFade) {

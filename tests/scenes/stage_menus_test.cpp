@@ -12,6 +12,8 @@
 #include "core/play_status.h"
 #include "display/window_command.h"
 #include "scenes/stage_scene_fixture.h"
+#include "world/object_enemy.h"
+#include "world/object_player.h"
 #include "world/stage.h"
 
 namespace {
@@ -51,6 +53,7 @@ protected:
     }
 
     std::map<int, Seen> seen;
+    std::map<int, bool> dying;
     int gameOverAfter = -1;
 };
 
@@ -125,6 +128,48 @@ TEST_F(StageMenusTest, RestartResetsTheGameButKeepsTheHighScore) {
     EXPECT_EQ(s.kills, 0);
     EXPECT_EQ(s.grazes, 0);
     EXPECT_EQ(s.continuesUsed, 0);
+}
+
+TEST_F(StageMenusTest, MenuLeavesTheConfirmMenuForPlay) {
+    Press(kKeyEscape, 10);
+    Press(kKeyDown, 12);    // Restart
+    Press(kKeyZ, 14);       // asks
+    Press(kKeyEscape, 16);  // back to play, nothing restarted
+    Play(20);
+    ASSERT_EQ(seen[14].state, StageScene::kConfirm);
+    EXPECT_EQ(seen[16].state, StageScene::kPlay);
+    EXPECT_EQ(SoundsAfter(16), (std::vector<std::string>{"stage1.ogg", "system_cursor_cancel.wav"}));
+    EXPECT_FALSE(Shows(17, "OK"));
+    EXPECT_FALSE(Shows(17, "Restart"));
+    EXPECT_EQ(seen[16].frame, seen[10].frame);
+    EXPECT_EQ(seen[17].frame, seen[10].frame + 1);
+}
+
+// While the ship dies the stage frame, and with it the timeline, stands still;
+// the ship's own update goes on and ends the freeze.
+TEST_F(StageMenusTest, TheStageStandsStillWhileTheShipDies) {
+    Object_Enemy rammer;
+    GetPlayStatus().stage = 1;
+    seen.clear();
+    afterUpdate = [&](int u) {
+        StageScene* scene = Current();
+        if (!scene) return;
+        seen[u] = {scene->state(), scene->stage().frame, scene->pauseMenu().current(), scene->gameOver(),
+                   GetPlayStatus()};
+        if (u == 10) scene->stage().GetPlayer().OnHitByEnemy(rammer);
+        dying[u] = scene->stage().GetPlayer().GetState() == Object_Player::kDying;
+    };
+    Run(new StageScene(), 30);
+    ASSERT_TRUE(dying[10]);
+    int lastDying = 10;
+    while (dying[lastDying + 1]) ++lastDying;
+    EXPECT_EQ(lastDying - 10, Object_Player::kDeathBombFrames) << "the death-bomb window";
+    for (int u = 11; u <= lastDying + 1; ++u) {
+        EXPECT_EQ(seen[u].frame, seen[10].frame) << u;
+        EXPECT_EQ(seen[u].state, StageScene::kPlay) << u;
+    }
+    EXPECT_EQ(seen[lastDying + 2].frame, seen[10].frame + 1);
+    EXPECT_EQ(seen[lastDying + 6].frame, seen[10].frame + 5);
 }
 
 TEST_F(StageMenusTest, ExitConfirmedFadesToTheTitle) {

@@ -153,18 +153,26 @@ protected:
     Object_Bullet bullet;
 };
 
-// The new heading is truncated to a whole raw angle and the heading read back from
-// the table sine and cosine may fall just short of it, so angles are checked to 2.
+// The new heading is a whole raw angle, and the velocity is rebuilt from the table
+// sine and cosine of it: from a heading of exactly 0 the turn is known to the step.
 TEST_F(EnemyHomingTest, TurnsByAtMostTheTurnKeepingItsSpeed) {
-    Aim(0, 100);
-    bullet.Update();
-    EXPECT_NEAR(bullet.GetVelocityAngle(), 11, 2.0);
-    EXPECT_NEAR(Speed(bullet), 3, 1e-9);
-    EXPECT_TRUE(bullet.IsHomingActive());
-
-    Aim(0, -5);
-    bullet.Update();
-    EXPECT_NEAR(bullet.GetVelocityAngle(), -5, 2.0) << "a small difference is taken whole";
+    const struct {
+        int player;
+        int heading;
+        const char* why;
+    } cases[] = {{100, 11, "a large difference is cut to the turn"},
+                 {-100, -11, "the other way too"},
+                 // The arctangent puts the player 4.99 steps off: taken whole, truncated toward zero.
+                 {-5, -4, "a small difference is taken whole"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Aim(0, c.player);
+        bullet.Update();
+        EXPECT_NEAR(bullet.GetVX(), 3 * FastCos(c.heading), 1e-12);
+        EXPECT_NEAR(bullet.GetVY(), 3 * FastSin(c.heading), 1e-12);
+        EXPECT_NEAR(Speed(bullet), 3, 1e-9);
+        EXPECT_TRUE(bullet.IsHomingActive());
+    }
 }
 
 TEST_F(EnemyHomingTest, GivesUpForGoodOutsideTheWindowButKeepsItsTrail) {

@@ -48,7 +48,7 @@ TEST_F(MikotoBombTest, GalmBombTimeline) {
     Object_Bullet& backdrop = *backdrops[0];
     EXPECT_TRUE(beam.IsLaser());
     EXPECT_EQ(beam.GetLaserAngle(), -512);
-    EXPECT_EQ(beam.GetPower(), 300);
+    EXPECT_EQ(beam.GetPower(), Setting("MikotoGalmBombAtk", 0));
     EXPECT_EQ(beam.look.blendValue, 230);
     EXPECT_EQ(beam.look.blendMode, kit::kBlendAdd);
     EXPECT_TRUE(beam.IsCancelProof() && beam.CancelsBullets());
@@ -129,7 +129,7 @@ TEST_F(MikotoBombTest, ElBombTimeline) {
         EXPECT_FALSE(b.HasFollowee());
         EXPECT_EQ(b.GetPosition().x, fromLeft ? -1000 : 1384);
         EXPECT_EQ(b.GetPosition().y, 448);
-        EXPECT_EQ(b.GetPower(), glow ? 0 : 300);
+        EXPECT_EQ(b.GetPower(), glow ? 0 : Setting("MikotoElBombAtk", 0));
         EXPECT_EQ(b.GetHitRadius(), glow ? 60 : 50);
         EXPECT_EQ(b.GetLaserLength(), glow ? 480 : 400);
         EXPECT_EQ(b.GetLaserAngle(), fromLeft ? -50 : -974);
@@ -139,11 +139,16 @@ TEST_F(MikotoBombTest, ElBombTimeline) {
         EXPECT_EQ(b.look.turn, fromLeft);
         EXPECT_TRUE(b.StaysInArea() && b.IsCancelProof() && b.CancelsBullets());
     }
-    std::vector<double> lastX, lastVY;
+    std::vector<double> lastX, lastVY, slideFromX, slideFromY;
     for (Object_Bullet* b : beams) {
         lastX.push_back(b->GetX());
         lastVY.push_back(b->GetVY());
     }
+    slideFromX = lastX;
+    slideFromY.assign(beams.size(), 448);
+    // A 30-frame smooth move at cruise ratio 0.5 cruises 15 frames and ramps over
+    // 7 at each end, covering 644/675 of its displacement of (950, -50).
+    const double slid = 644.0 / 675.0;
     int warps = 0, motors = 0;
     for (int step = 2; step <= 305; ++step) {
         Frame();
@@ -173,10 +178,18 @@ TEST_F(MikotoBombTest, ElBombTimeline) {
             if (step == 60 * k + 2) {
                 EXPECT_GT(k % 2 == 0 ? dx : -dx, 0) << j;
             }
-            // Once the slide is over, only the rise changes the vertical speed.
+            if (step == 60 * k + 40) {
+                EXPECT_NEAR(b.GetX() - slideFromX[j], (k % 2 == 0 ? 950 : -950) * slid, 1e-9) << j;
+                EXPECT_NEAR(b.GetY() - slideFromY[j], -50 * slid, 1e-9) << j;
+                EXPECT_NEAR(b.GetVX(), 0, 1e-9) << j;
+            }
+            // Once the slide is over, only the rise changes the vertical speed: by 1.2 a frame for 10 frames.
             const bool rising = step >= 60 * k + 41 && step <= 60 * k + 50;
             if (step > 60 * k + 32) {
-                EXPECT_EQ(b.GetVY() < lastVY[j] - 1e-9, rising) << j;
+                EXPECT_NEAR(b.GetVY() - lastVY[j], rising ? -1.2 : 0, 1e-9) << j;
+            }
+            if (step == 60 * k + 50) {
+                EXPECT_NEAR(b.GetVY(), -12, 1e-9) << j;
             }
             lastX[j] = b.GetX();
             lastVY[j] = b.GetVY();
@@ -240,14 +253,14 @@ TEST_F(MikotoBombTest, KongouBombTrailsAndWaves) {
         EXPECT_EQ(t.GetPosVector().x, trailX[i]);
         EXPECT_EQ(t.GetPosVector().y, trailY[i]);
         EXPECT_EQ(t.GetLaserAngle(), 512);
-        EXPECT_EQ(t.GetPower(), 350);
+        EXPECT_EQ(t.GetPower(), Setting("MikotoKongouBombAtk", 0));
         EXPECT_TRUE(t.StaysInArea() && t.IsCancelProof() && t.CancelsBullets());
     }
     for (size_t m = 0; m < 6; ++m) {
         const Object_Bullet& w = *waves[m];
         EXPECT_EQ(w.GetPosition().x, m % 2 == 0 ? 30 : 170);
         EXPECT_EQ(w.GetPosition().y, 398 - 74.0 * static_cast<double>(m));
-        EXPECT_EQ(w.GetPower(), 350);
+        EXPECT_EQ(w.GetPower(), Setting("MikotoKongouBombAtk", 0));
         EXPECT_EQ(w.look.blendValue, 200);
         EXPECT_TRUE(w.IsCancelProof() && w.CancelsBullets());
     }

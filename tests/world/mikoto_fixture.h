@@ -54,6 +54,9 @@ protected:
         return keys;
     }
 
+    // A value of the game's own "Player" table, as the ship reads it.
+    static int32_t Setting(const char* row, int column) { return GetSettingInteger("Player", row, column); }
+
     Object_PlayerOption& Partner(size_t i) { return *mikoto->GetOptions().at(i); }
     Object_PlayerOption_Galm& Galm(size_t i) { return static_cast<Object_PlayerOption_Galm&>(Partner(i)); }
     Object_PlayerOption_Kongou& Kongou() { return static_cast<Object_PlayerOption_Kongou&>(Partner(0)); }

@@ -161,7 +161,7 @@ TEST_F(PartnerTest, GalmBoltIsAShortLaserThatGrowsAsItFliesUp) {
     ASSERT_EQ(bolts.size(), 1u);
     Object_Bullet& bolt = *bolts[0];
     EXPECT_TRUE(bolt.IsLaser());
-    EXPECT_EQ(bolt.GetPower(), 7);  // MikotoGalmAtk at level 3
+    EXPECT_EQ(bolt.GetPower(), Setting("MikotoGalmAtk", 3));
     EXPECT_EQ(bolt.GetLaserAngle(), -512);
     EXPECT_EQ(bolt.GetHitRadius(), 2);
     EXPECT_EQ(bolt.look.blendValue, 150);
@@ -204,7 +204,7 @@ TEST_F(PartnerTest, ElShotHomesOnTheStagesTarget) {
         if (!shot->IsPlayerHoming()) continue;
         ++homing;
         EXPECT_EQ(shot->GetHomingTarget(), target);
-        EXPECT_EQ(shot->GetPower(), 4);  // MikotoElAtk at level 1
+        EXPECT_EQ(shot->GetPower(), Setting("MikotoElAtk", 1));
         EXPECT_EQ(shot->look.blendValue, 80);
     }
     EXPECT_EQ(homing, 2);
@@ -222,7 +222,7 @@ TEST_F(PartnerTest, KongouSwingsOnceRoundAndRestsAtDoubleSpeed) {
     EXPECT_EQ(visible->GetPower(), 0);
     EXPECT_EQ(visible->look.blendValue, 80);
     EXPECT_EQ(visible->GetLaserLength(), 630);
-    EXPECT_EQ(damage->GetPower(), 8);  // MikotoKongouAtk at level 3
+    EXPECT_EQ(damage->GetPower(), Setting("MikotoKongouAtk", 3));
     EXPECT_EQ(damage->look.blendValue, 0);
     EXPECT_EQ(damage->GetHitRadius(), 70);
     EXPECT_EQ(damage->GetLaserLength(), 630);

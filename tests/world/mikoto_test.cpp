@@ -19,14 +19,14 @@ TEST_F(MikotoShipTest, MainShotFansOutWiderAndLeansInWhenFocused) {
         int power;
         bool focused;
         std::multiset<double> vx;
-        int attack;
+        int level;
     };
     const Case cases[] = {
-        {0, false, {0, 0}, 10},
-        {20, false, {0, 0, -1.1, 1.1}, 12},
-        {170, false, {0, 0, -1.1, 1.1, -2.2, 2.2}, 18},
-        {250, false, {0, 0, -1.1, 1.1, -2.2, 2.2, -3.3, 3.3}, 20},
-        {250, true, {0, 0, 0, 0, 0.5, -0.5, 1, -1}, 20},
+        {0, false, {0, 0}, 0},
+        {20, false, {0, 0, -1.1, 1.1}, 1},
+        {170, false, {0, 0, -1.1, 1.1, -2.2, 2.2}, 4},
+        {250, false, {0, 0, -1.1, 1.1, -2.2, 2.2, -3.3, 3.3}, 5},
+        {250, true, {0, 0, 0, 0, 0.5, -0.5, 1, -1}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "power " << c.power << (c.focused ? " focused" : ""));
@@ -40,7 +40,7 @@ TEST_F(MikotoShipTest, MainShotFansOutWiderAndLeansInWhenFocused) {
         for (Object_Bullet* shot : Shots(4)) {
             vx.insert(shot->GetVX());
             EXPECT_EQ(shot->GetVY(), -12);
-            EXPECT_EQ(shot->GetPower(), c.attack);
+            EXPECT_EQ(shot->GetPower(), Setting("MikotoMainshotAtk", c.level));
             EXPECT_EQ(shot->look.blendValue, 50);
             EXPECT_EQ(shot->GetFollowee(), nullptr);
         }
@@ -91,7 +91,7 @@ TEST_F(MikotoShipTest, SlashWithoutKongouIsAWaveAndAnInvisibleCloseSlash) {
     const std::vector<Object_Bullet*> waves = Shots(12);
     ASSERT_EQ(waves.size(), 1u);
     Object_Bullet& wave = *waves[0];
-    EXPECT_EQ(wave.GetPower(), 200);
+    EXPECT_EQ(wave.GetPower(), Setting("MikotoSlashAtk", 0));
     EXPECT_TRUE(wave.IsGaugeShot() && wave.CancelsBullets() && wave.IsCancelProof());
     EXPECT_EQ(wave.GetHitRadius(), 20);
     EXPECT_EQ(wave.look.blendValue, 160);
@@ -141,7 +141,7 @@ TEST_F(MikotoShipTest, SlashWithKongouIsOneVisibleSlashAndEndsTheSwing) {
     const std::vector<Object_Bullet*> slashes = Shots(13);
     ASSERT_EQ(slashes.size(), 1u);
     Object_Bullet& slash = *slashes[0];
-    EXPECT_EQ(slash.GetPower(), 200);
+    EXPECT_EQ(slash.GetPower(), Setting("MikotoSlashAtk", 0));
     EXPECT_EQ(slash.look.blendValue, 255);
     EXPECT_TRUE(slash.IsGaugeShot() && slash.CancelsBullets() && slash.IsCancelProof());
     EXPECT_NEAR(slash.look.zoom, 0.7 + 0.3 / 9, 1e-9);

@@ -57,6 +57,12 @@ TEST_F(BombTest, RingsCoreAndFlashFollowTheirTimelinesAndTheSoundsComeOnTime) {
                 EXPECT_EQ(core->GetHitRadius(), 80);
                 EXPECT_NEAR(core->look.blendValue, 50, 1);
                 break;
+            case 90:
+                EXPECT_NEAR(core->look.blendValue, 50, 1) << "the core holds until its delayed fade";
+                break;
+            case 135:
+                EXPECT_NEAR(core->look.blendValue, 50 + 150 * 45 / 90, 1);
+                break;
             case 140:
                 EXPECT_NEAR(ring[0]->look.zoom, 0.8 + 1.2 * 120 / 240, 1e-9);
                 EXPECT_EQ(core->GetHitRadius(), 80 + 60);

@@ -4,25 +4,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
-namespace Kel {
-
-// Owns a list of kit image handles, released when the owner is destroyed.
-class IHasAutoDeleter {
-public:
-    virtual ~IHasAutoDeleter();
-    void AutoDelete(int imageHandle) { autoDelete_.push_back(imageHandle); }
-    const std::vector<int>& autoDeleteList() const { return autoDelete_; }
-
-protected:
-    void ReleaseAutoDeleted();
-
-private:
-    std::vector<int> autoDelete_;
-};
-
-}  // namespace Kel
+#include "display/auto_deleter.h"
 
 namespace Scene {
 

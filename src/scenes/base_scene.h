@@ -41,5 +41,6 @@ private:
 }  // namespace Scene
 
 // Runs scenes one after another until one names no successor or the window
-// is closed; owns every scene it runs and the graphics root.
+// is closed; owns every scene it runs and the graphics root. Called again
+// while it runs, it deletes the scene it is given and returns.
 void RunScenes(Scene::BaseScene* first);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/startup.h"
+#include "program/startup.h"
 
 int main() {
     // Returning freed memory to the system every frame costs the software

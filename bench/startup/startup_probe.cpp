@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/startup.h"
+#include "program/startup.h"
 #include "scenes/title_scene.h"
 
 namespace {

@@ -9,7 +9,6 @@ extern "C" {
 }
 
 #include "kit/kit.h"
-#include "script/script_modules.h"
 
 namespace {
 
@@ -43,13 +42,12 @@ const char* KindText(int status) {
 
 }  // namespace
 
-void OpenScriptState() {
+void OpenScriptStateWith(std::initializer_list<lua_CFunction> modules) {
     if (g_state) return;
     lua_State* L = luaL_newstate();
     if (!L) throw std::runtime_error("cannot create the Lua state");
     luaL_openlibs(L);
-    OpenCommonScriptModule(L);
-    OpenEnemyScriptModule(L);
+    for (lua_CFunction open : modules) open(L);
     g_state = L;
 }
 

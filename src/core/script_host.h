@@ -2,13 +2,17 @@
 // files, calling global functions by name, and the last script error text.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 extern "C" {
 #include <lua.h>
 }
 
-void OpenScriptState();
+// Opens the global state when it is closed: Lua's standard libraries, then
+// each module in order. The game opens it with its own modules through
+// OpenScriptState (script/script_modules.h).
+void OpenScriptStateWith(std::initializer_list<lua_CFunction> modules);
 void CloseScriptState();
 lua_State* GetScriptState();  // null while closed
 bool RunScriptFile(const std::string& path, lua_State* L);

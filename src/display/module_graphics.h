@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "core/rgb_color.h"
 #include "core/single_fader.h"
 #include "display/gobject.h"
-#include "display/rgb_color.h"
 #include "kit/kit.h"
 
 class Viewport;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/rgb_color.h"
 #include "display/gobject.h"
-#include "display/rgb_color.h"
 #include "kit/kit.h"
 
 class Sprite_Base : public GObject {

@@ -5,10 +5,10 @@
 #include <array>
 #include <memory>
 
+#include "display/auto_deleter.h"
 #include "display/sprite_base.h"
 #include "display/spriteset.h"
 #include "display/viewport.h"
-#include "scenes/base_scene.h"
 
 class Spriteset_Logo : public Spriteset, public Kel::IHasAutoDeleter {
 public:

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "display/auto_deleter.h"
 #include "display/sprite_base.h"
 #include "display/spriteset.h"
-#include "scenes/base_scene.h"
 
 class Viewport;
 

@@ -4,6 +4,7 @@
 
 #include "core/play_status.h"
 #include "display/viewport.h"
+#include "display/window_charge_gauge.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ Spriteset_StageSystem::Spriteset_StageSystem(const PlayStatus& status)
     } else {
         bombPercent_->SetVisible(false);
     }
+    chargeGauge_ = new Window::ChargeGauge(fieldLayer_);
 }
 
 Spriteset_StageSystem::~Spriteset_StageSystem() {
@@ -127,6 +129,7 @@ void Spriteset_StageSystem::Update() {
         power_->Update();
     }
     pointItems_->Update();
+    chargeGauge_->Update();
 
     if (status_.player == kSecondShip) {
         // Whole bombs and the charge's fraction as one percentage: 250% is
@@ -135,6 +138,6 @@ void Spriteset_StageSystem::Update() {
         const int value = Sprite_Base::TruncToInt((gauge / kFullGauge + status_.bombs) * 100);
         bombPercent_->MoveTo(value, kPercentFrames);
         bombPercent_->Update();
-        chargeBarRatio_ = (Sprite_Base::TruncToInt(bombPercent_->Get()) % 100) / 100.0;
+        chargeGauge_->bar().SetRatio((Sprite_Base::TruncToInt(bombPercent_->Get()) % 100) / 100.0);
     }
 }

@@ -1,11 +1,8 @@
 // The head-up display around the play field: high score and score counting
 // up, power (or "MAX"), point items, life and bomb icons, the chosen
-// weapon's window, the difficulty label and, for the second ship, the bomb
-// stock as one percentage. It follows the play status once a frame.
-//
-// The charge gauge window that sits in the field layer belongs with the
-// message window and the other gauges; until it joins, the HUD exposes the
-// field layer it goes into and the bar ratio it would be given.
+// weapon's window, the difficulty label, the charge gauge in the field's
+// corner and, for the second ship, the bomb stock as one percentage. It
+// follows the play status once a frame.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +13,15 @@
 
 class PlayStatus;
 class Viewport;
+namespace Window {
+class ChargeGauge;
+}  // namespace Window
 
 class Spriteset_StageSystem : public Spriteset {
 public:
     // Reads the ship, weapon, difficulty and high score at once; the status
-    // must outlive the HUD.
+    // must outlive the HUD. The charge gauge is made last and reads no ship
+    // until the stage scene gives it one.
     explicit Spriteset_StageSystem(const PlayStatus& status);
     // Releases the weapon window image, destroys both layers with every part,
     // then deletes the fonts.
@@ -31,9 +32,9 @@ public:
     // The second ship's charge (0..10000) that its percentage adds to the
     // bombs; null reads as an empty charge. Set by the stage scene to its player's gauge.
     void SetPlayerGauge(const int32_t* gauge) { playerGauge_ = gauge; }
-    // The charge gauge's bar for the second ship: the fraction of the shown
-    // percentage past its whole bombs.
-    double chargeBarRatio() const { return chargeBarRatio_; }
+    // For the second ship its bar shows the fraction of the shown percentage
+    // past the whole bombs.
+    Window::ChargeGauge* chargeGauge() const { return chargeGauge_; }
 
     Viewport* hudLayer() const { return hudLayer_; }
     Viewport* fieldLayer() const { return fieldLayer_; }
@@ -66,5 +67,5 @@ private:
     Sprite_String* difficulty_;
     int32_t weaponImage_ = 0;
     const int32_t* playerGauge_ = nullptr;
-    double chargeBarRatio_ = 0.0;
+    Window::ChargeGauge* chargeGauge_;
 };

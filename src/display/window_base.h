@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/frame_counter.h"
+#include "core/rgb_color.h"
 #include "display/gobject.h"
-#include "display/rgb_color.h"
 
 namespace Window {
 

@@ -8,18 +8,8 @@
 #include "core/frame_counter.h"
 #include "display/sprite_gauges.h"
 #include "display/window_base.h"
+#include "world/charge_gauge_source.h"
 #include "world/object.h"
-
-// What the charge gauge reads from the ship besides its position. The player
-// ships provide it next to their Object base.
-class IChargeGaugeSource {
-public:
-    // 0 .. 10000.
-    virtual int32_t GetGauge() const = 0;
-
-protected:
-    ~IChargeGaugeSource() = default;
-};
 
 namespace Window {
 

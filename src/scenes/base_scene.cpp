@@ -1,18 +1,5 @@
 #include "scenes/base_scene.h"
 
-#include "kit/kit.h"
-
-namespace Kel {
-
-IHasAutoDeleter::~IHasAutoDeleter() { ReleaseAutoDeleted(); }
-
-void IHasAutoDeleter::ReleaseAutoDeleted() {
-    for (int handle : autoDelete_) kit::DeleteImage(handle);
-    autoDelete_.clear();
-}
-
-}  // namespace Kel
-
 namespace Scene {
 
 BaseScene::~BaseScene() {

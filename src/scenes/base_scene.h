@@ -4,25 +4,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
-namespace Kel {
-
-// Owns a list of kit image handles, released when the owner is destroyed.
-class IHasAutoDeleter {
-public:
-    virtual ~IHasAutoDeleter();
-    void AutoDelete(int imageHandle) { autoDelete_.push_back(imageHandle); }
-    const std::vector<int>& autoDeleteList() const { return autoDelete_; }
-
-protected:
-    void ReleaseAutoDeleted();
-
-private:
-    std::vector<int> autoDelete_;
-};
-
-}  // namespace Kel
+#include "display/auto_deleter.h"
 
 namespace Scene {
 
@@ -58,5 +41,6 @@ private:
 }  // namespace Scene
 
 // Runs scenes one after another until one names no successor or the window
-// is closed; owns every scene it runs and the graphics root.
+// is closed; owns every scene it runs and the graphics root. Called again
+// while it runs, it deletes the scene it is given and returns.
 void RunScenes(Scene::BaseScene* first);

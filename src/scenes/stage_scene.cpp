@@ -85,8 +85,7 @@ void StageScene::Start() {
     talkHost_ = std::make_unique<SpritesetTalkEventHost>(*messages_, [this](int32_t f) { Goto(f); });
     talk_ = std::make_shared<TalkEventInterpreter>(*talkHost_);
     hud_ = std::make_shared<Spriteset_StageSystem>(status);
-    chargeGauge_ = new Window::ChargeGauge(hud_->fieldLayer());
-    chargeGauge_->SetPlayer(&stage_->GetPlayer());
+    hud_->chargeGauge()->SetPlayer(&stage_->GetPlayer());
     hud_->SetPlayerGauge(&playerGauge_);
 
     BuildMenus();

@@ -40,7 +40,6 @@ class StageSceneApi;
 class TalkEventInterpreter;
 class Viewport;
 namespace Window {
-class ChargeGauge;
 class VerticalCommand;
 }  // namespace Window
 
@@ -132,7 +131,6 @@ public:
     Spriteset_HPGauge& hpGauges() { return *hpGauges_; }
     Spriteset_Message& messages() { return *messages_; }
     Spriteset_StageSystem& hud() { return *hud_; }
-    Window::ChargeGauge& chargeGauge() { return *chargeGauge_; }
     Window::VerticalCommand& pauseMenu() { return *pauseMenu_; }
     Window::VerticalCommand& confirmMenu() { return *confirmMenu_; }
     Sprite_Transition& fieldTransition() { return *fieldTransition_; }
@@ -182,13 +180,12 @@ private:
     std::shared_ptr<Spriteset_HPGauge> hpGauges_;
     std::shared_ptr<Viewport> screenOverlay_;
     std::shared_ptr<Viewport> fieldOverlay_;
-    // Owned by the overlays and the HUD's field layer.
+    // Owned by the overlays.
     Sprite_Transition* fieldTransition_ = nullptr;
     Sprite_Transition* screenTransition_ = nullptr;
     Window::VerticalCommand* pauseMenu_ = nullptr;
     Window::VerticalCommand* confirmMenu_ = nullptr;
     Sprite_Picture* stageClearPicture_ = nullptr;
-    Window::ChargeGauge* chargeGauge_ = nullptr;
     // The player's gauge as the HUD reads it, copied before each HUD update.
     int32_t playerGauge_ = 0;
 

@@ -134,7 +134,7 @@ void StageScene::UpdatePlay() {
         return;
     }
     stageEvents_->Step();
-    chargeGauge_->SetHidden(talkRunning_);
+    hud_->chargeGauge()->SetHidden(talkRunning_);
     if (talkRunning_) {
         talk_->Update();
         talkRunning_ = !talk_->IsFinished();
@@ -162,9 +162,6 @@ void StageScene::UpdatePlay() {
 void StageScene::UpdateHud() {
     playerGauge_ = stage_->GetPlayer().GetGauge();
     hud_->Update();
-    chargeGauge_->Update();
-    // The second ship's bar shows the fraction of its bomb percentage.
-    if (GetPlayStatus().player != 0) chargeGauge_->bar().SetRatio(hud_->chargeBarRatio());
 }
 
 void StageScene::UpdateMenu() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "core/script_host.h"
 #include "kit/kit.h"
@@ -11,17 +10,6 @@ namespace {
 
 constexpr char kDirectory[] = "data/enemy/";
 constexpr char kCaption[] = "ERROR";
-
-struct Definitions {
-    std::deque<EnemyDefinition> list;  // a deque: appending never moves a record
-    std::unordered_map<NameId, const EnemyDefinition*> byName;
-    int32_t counter = 0;
-};
-
-Definitions& Store() {
-    static Definitions store;
-    return store;
-}
 
 void Report(const std::string& path, const std::string& detail) {
     kit::ShowMessage("enemy '" + path + "' " + detail, kCaption);
@@ -58,7 +46,7 @@ bool LoadEnemyDefinitionFiles(const std::string& pattern, const std::string& dir
 }  // namespace
 
 void LoadEnemyDefinitions() {
-    Store().counter = 0;
+    RestartEnemyDefinitionIds();
     // A closed window ends the loading quietly: start-up then sees the close itself.
     LoadEnemyDefinitionFiles(std::string(kDirectory) + "*.lua", kDirectory);
 }
@@ -86,8 +74,7 @@ void LoadEnemyDefinition(const std::string& path) {
     record.name = *name;
     record.nameKey = NameId(std::string_view(record.name));
 
-    Definitions& store = Store();
-    record.id = ++store.counter;
+    record.id = NextEnemyDefinitionId();
     args.AddNumber(record.id);
     if (!host.CallFunction("__registEnemy", nullptr, 0, &args)) {
         Report(path, "のロードに失敗しました。\n" + host.GetErrorText());
@@ -102,22 +89,5 @@ void LoadEnemyDefinition(const std::string& path) {
     if (host.CallFunction("__enemy_get_item", &results, 4, &args)) {
         for (int i = 0; i < 4; ++i) record.items[i] = WholeNumber(results, i);
     }
-    store.list.push_back(std::move(record));
-    store.byName[store.list.back().nameKey] = &store.list.back();
-}
-
-bool EnemyTypeExists(NameId nameKey) { return Store().byName.count(nameKey) != 0; }
-
-const EnemyDefinition* FindEnemyDefinition(NameId nameKey) {
-    const auto& byName = Store().byName;
-    const auto it = byName.find(nameKey);
-    return it == byName.end() ? nullptr : it->second;
-}
-
-const std::deque<EnemyDefinition>& GetEnemyDefinitionList() { return Store().list; }
-
-void ClearEnemyDefinitions() {
-    Store().list.clear();
-    Store().byName.clear();
-    Store().counter = 0;
+    AddEnemyDefinition(std::move(record));
 }

@@ -4,6 +4,8 @@
 
 #include <tolua++.h>
 
+#include "core/script_host.h"
+
 TOLUA_API int tolua_common_open(lua_State* L);
 TOLUA_API int tolua_enemy_open(lua_State* L);
 TOLUA_API int tolua_stage_open(lua_State* L);
@@ -11,3 +13,5 @@ TOLUA_API int tolua_stage_open(lua_State* L);
 int OpenCommonScriptModule(lua_State* L) { return tolua_common_open(L); }
 int OpenEnemyScriptModule(lua_State* L) { return tolua_enemy_open(L); }
 int OpenStageScriptModule(lua_State* L) { return tolua_stage_open(L); }
+
+void OpenScriptState() { OpenScriptStateWith({OpenCommonScriptModule, OpenEnemyScriptModule}); }

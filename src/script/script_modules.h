@@ -9,3 +9,7 @@ extern "C" {
 int OpenCommonScriptModule(lua_State* L);
 int OpenEnemyScriptModule(lua_State* L);
 int OpenStageScriptModule(lua_State* L);
+
+// Opens the program's global script state with the common module and then
+// the enemy module; does nothing while it is open.
+void OpenScriptState();

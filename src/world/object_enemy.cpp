@@ -5,7 +5,7 @@
 
 #include "core/play_status.h"
 #include "core/trig.h"
-#include "script/enemy_definitions.h"
+#include "world/enemy_definition_table.h"
 #include "world/object_bullet.h"
 #include "world/stage_services.h"
 #include "world/truncate_to_int.h"

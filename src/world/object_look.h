@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "display/rgb_color.h"
+#include "core/rgb_color.h"
 #include "kit/kit.h"
 
 struct ObjectLook {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/window_charge_gauge.h"
+#include "world/charge_gauge_source.h"
 #include "world/object_player.h"
 #include "world/object_player_option_vireth.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/play_status.h"
 #include "kit/kit.h"
-#include "script/enemy_definitions.h"
 #include "world/controlee_stack.h"
+#include "world/enemy_definition_table.h"
 
 namespace {
 

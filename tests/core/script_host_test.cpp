@@ -7,6 +7,7 @@ extern "C" {
 
 #include "core/dropped_script_errors.h"
 #include "core/script_host.h"
+#include "script/script_modules.h"
 #include "support/test_dirs.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/script_host.h"
 #include "display/graphic_definitions.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@ extern "C" {
 
 #include "core/script_host.h"
 #include "kit/headless/headless.h"
+#include "script/script_modules.h"
 
 namespace {
 

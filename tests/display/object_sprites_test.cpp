@@ -12,6 +12,7 @@
 #include "display/sprite_item.h"
 #include "play_field_fixture.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 #include "support/test_dirs.h"
 
 namespace {

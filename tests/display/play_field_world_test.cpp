@@ -20,6 +20,7 @@
 #include "display/module_graphics.h"
 #include "display/spriteset_stage.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 #include "support/headless_fixture.h"
 #include "support/test_dirs.h"
 #include "world/controlee_stack.h"

@@ -10,15 +10,24 @@
 #include "display/module_graphics.h"
 #include "display/spriteset_stage_system.h"
 #include "display/viewport.h"
+#include "display/window_charge_gauge.h"
 #include "support/headless_fixture.h"
 #include "support/png_writer.h"
 #include "support/test_dirs.h"
+#include "world/charge_gauge_source.h"
+#include "world/object.h"
 
 using kit::headless::Call;
 
 namespace {
 
 constexpr int kLifeIcon = 501, kBombIcon = 502;
+
+class Ship : public Object, public IChargeGaugeSource {
+public:
+    int32_t GetGauge() const override { return gauge; }
+    int32_t gauge = 10000;
+};
 
 class StageSystemTest : public HeadlessTest {
 protected:
@@ -236,7 +245,7 @@ TEST_F(StageSystemTest, SecondShipShowsBombsAndChargeAsOnePercentage) {
     EXPECT_NEAR(hud.bombPercent()->Get(), 200 + 50.0 / 30, 1e-9);
     for (int i = 1; i < 31; ++i) hud.Update();
     EXPECT_EQ(hud.bombPercent()->text(), "250%");
-    EXPECT_DOUBLE_EQ(hud.chargeBarRatio(), 0.5);
+    EXPECT_DOUBLE_EQ(hud.chargeGauge()->bar().ratio(), 0.5);
     const auto shown = TextsAt(hud, 116);
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0], std::make_pair(530 + 90 - 40, std::string("2")));
@@ -247,7 +256,24 @@ TEST_F(StageSystemTest, SecondShipShowsBombsAndChargeAsOnePercentage) {
     status.bombs = 1;
     for (int i = 0; i < 31; ++i) hud.Update();
     EXPECT_EQ(hud.bombPercent()->text(), "199%");
-    EXPECT_DOUBLE_EQ(hud.chargeBarRatio(), 0.99);
+    EXPECT_DOUBLE_EQ(hud.chargeGauge()->bar().ratio(), 0.99);
+}
+
+TEST_F(StageSystemTest, TheChargeGaugeIsTheHudsAndEachUpdateRunsIt) {
+    GetPlayStatus().player = 0;  // what the gauge itself reads
+    Spriteset_StageSystem hud(status);
+    Window::ChargeGauge* gauge = hud.chargeGauge();
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_EQ(hud.fieldLayer()->ChildCount(), 1u);
+    EXPECT_EQ(hud.fieldLayer()->ChildAt(0), gauge) << "in the field's bottom-left corner";
+    Ship ship;
+    ship.SetPos(200, 200);
+    gauge->SetPlayer(&ship);
+    for (int32_t charge : {2500, 8000}) {
+        ship.gauge = charge;
+        hud.Update();
+        EXPECT_DOUBLE_EQ(gauge->bar().ratio(), charge / 10000.0);
+    }
 }
 
 }  // namespace

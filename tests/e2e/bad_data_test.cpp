@@ -25,8 +25,8 @@
 #include "core/archive_setup.h"
 #include "core/archive_writer.h"
 #include "core/input.h"
-#include "core/startup.h"
 #include "kit/headless/headless.h"
+#include "program/startup.h"
 #include "support/test_dirs.h"
 
 namespace {

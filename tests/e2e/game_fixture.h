@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/startup.h"
 #include "data/saved_script_globals.h"
 #include "kit/headless/headless.h"
+#include "program/startup.h"
 #include "support/test_dirs.h"
 
 // The screen the program shows.

@@ -13,6 +13,7 @@
 #include "display/module_graphics.h"
 #include "display/sprite_picture.h"
 #include "display/sprite_transition.h"
+#include "display/spriteset_stage_system.h"
 #include "display/window_charge_gauge.h"
 #include "scenes/game_start_scene.h"
 #include "scenes/stage_scene_fixture.h"
@@ -228,7 +229,7 @@ TEST_F(StageFlowTest, AConversationRunsInPlayHidesTheChargeGaugeAndMayMoveTheTim
         afterUpdate = [&](int u) {
             if (StageScene* scene = Current()) {
                 talking[u] = scene->IsTalkRunning();
-                gaugeAlpha[u] = scene->chargeGauge().bar().blendValue();
+                gaugeAlpha[u] = scene->hud().chargeGauge()->bar().blendValue();
                 frame[u] = scene->stage().frame;
             }
         };

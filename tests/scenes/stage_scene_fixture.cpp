@@ -8,6 +8,7 @@
 #include "display/graphic_definitions.h"
 #include "display/module_graphics.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 #include "world/controlee_stack.h"
 #include "world/object_registry.h"
 #include "world/stage_services.h"

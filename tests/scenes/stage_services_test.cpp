@@ -222,7 +222,7 @@ TEST_F(StageServicesTest, TheSecondShipsChargeBarShowsTheFractionOfItsBombPercen
     StartScene();
     world().GetPlayer().AddGauge(5000);
     for (int i = 0; i < 31; ++i) scene->Update();
-    EXPECT_DOUBLE_EQ(scene->chargeGauge().bar().ratio(), 0.5);
+    EXPECT_DOUBLE_EQ(scene->hud().chargeGauge()->bar().ratio(), 0.5);
 }
 
 TEST_F(StageServicesTest, AStageStartClearsTheWorldTheGaugesAndTheFlags) {

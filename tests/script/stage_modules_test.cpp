@@ -16,6 +16,7 @@ extern "C" {
 #include "core/trig.h"
 #include "script/common_module.h"
 #include "script/fake_stage_scene.h"
+#include "script/script_modules.h"
 #include "script/stage_event_interpreter.h"
 #include "script/stage_module.h"
 #include "support/headless_fixture.h"

@@ -12,6 +12,7 @@ extern "C" {
 
 #include "core/script_host.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 #include "support/headless_fixture.h"
 
 class OurScriptsTest : public HeadlessTest {

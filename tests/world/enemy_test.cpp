@@ -11,6 +11,7 @@ extern "C" {
 
 #include "core/play_status.h"
 #include "core/script_host.h"
+#include "script/script_modules.h"
 #include "world/controlee_stack.h"
 #include "world/enemy_fixture.h"
 #include "world/object_boss.h"

@@ -4,6 +4,7 @@
 
 #include "core/script_host.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 #include "support/headless_fixture.h"
 #include "support/test_dirs.h"
 #include "world/object_enemy.h"

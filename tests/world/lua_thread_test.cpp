@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include "core/script_host.h"
+#include "script/script_modules.h"
 #include "world/controlee_stack.h"
 #include "world/object_has_lua_thread.h"
 #include "world/world_fixture.h"

@@ -18,6 +18,7 @@
 #include "support/test_dirs.h"
 #include "world/controlee_stack.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 #include "world/fake_stage_services.h"
 #include "world/stage.h"
 #include "world/test_ship.h"

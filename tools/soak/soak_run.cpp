@@ -9,11 +9,11 @@
 
 #include "bot/dodging_bot.h"
 #include "core/play_status.h"
-#include "core/startup.h"
 #include "driven_backend.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "process_memory.h"
+#include "program/startup.h"
 #include "scenes/stage_scene.h"
 #include "world/stage.h"
 #include "world/stage_services.h"

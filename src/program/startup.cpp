@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "program/startup.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "kit/kit.h"
 #include "scenes/first_scene.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 
 StartupSteps DefaultStartupSteps() {
     StartupSteps s;

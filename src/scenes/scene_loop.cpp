@@ -15,7 +15,13 @@ bool g_sceneRunActive = false;
 }  // namespace
 
 void RunScenes(Scene::BaseScene* first) {
-    if (g_runScenesActive || !first) return;
+    if (!first) return;
+    // A loop inside the loop would replace the graphics root under it. The
+    // scene handed over is still ours: freed, never run.
+    if (g_runScenesActive) {
+        delete first;
+        return;
+    }
     g_runScenesActive = true;
     g_graphics = new Module_Graphics();
     Scene::BaseScene* current = first;

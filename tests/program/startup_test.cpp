@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/script_host.h"
-#include "core/startup.h"
 #include "kit/headless/headless.h"
+#include "program/startup.h"
 #include "support/test_dirs.h"
 
 namespace {

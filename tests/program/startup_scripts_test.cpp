@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "core/script_host.h"
-#include "core/startup.h"
 #include "kit/headless/headless.h"
+#include "program/startup.h"
 #include "support/test_dirs.h"
 
 namespace {

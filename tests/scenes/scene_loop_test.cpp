@@ -165,14 +165,19 @@ TEST_F(SceneLoop, SuccessorStartsAfterThePredecessorIsDeleted) {
     EXPECT_EQ(kit().Count("B:Delete"), 1);
 }
 
-TEST_F(SceneLoop, ReentranceIsRefused) {
+TEST_F(SceneLoop, ReentranceIsRefusedAndTheRefusedSceneFreed) {
     RunScenes(new ProbeScene(kit(), "A", [&](ProbeScene& s, int frame) {
         ProbeScene other(kit(), "Other");
         EXPECT_EQ(other.Run(), nullptr);
+        Module_Graphics* const root = g_graphics;
         RunScenes(nullptr);
+        RunScenes(new ProbeScene(kit(), "Inner"));
+        EXPECT_EQ(g_graphics, root) << "the running loop keeps its graphics root";
         if (frame == 1) s.SetNextScene(nullptr);
     }));
     EXPECT_EQ(kit().Count("Other:Start"), 0);
+    EXPECT_EQ(kit().Count("Inner:Start"), 0);
+    EXPECT_EQ(kit().Count("Inner:Delete"), 1) << "refused, yet not leaked";
     EXPECT_EQ(kit().Count("A:Update"), 1);
 }
 

@@ -28,10 +28,9 @@ namespace {
 
 const char* const kKey = "tivo@W58";
 
-void WriteArchive(const std::string& path, std::vector<uint8_t> plain, const DxaKey& key) {
-    DxaScramble(plain, 0, key);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()),
-                                                static_cast<std::streamsize>(plain.size()));
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
 }
 
 // The unscrambled image of a keyed version 4 archive of what fill adds.
@@ -92,7 +91,9 @@ void PrintTo(const HostileArchive& row, std::ostream* out) { *out << row.name; }
 
 std::function<std::string()> Lays(std::function<std::vector<uint8_t>()> plain) {
     return [plain] {
-        WriteArchive("data.dat", plain(), DxaMakeKey(std::string(kKey)));
+        std::vector<uint8_t> bytes = plain();
+        DxaScramble(bytes, 0, DxaMakeKey(std::string(kKey)));
+        WriteBytes("data.dat", bytes);
         return std::string();
     };
 }
@@ -151,8 +152,7 @@ std::vector<HostileArchive> Rows() {
              options.keyString = kKey;
              std::vector<uint8_t> archive;
              const std::string problem = DxaPackFolder("src", options, archive);
-             if (problem.empty()) std::ofstream("data.dat", std::ios::binary).write(
-                 reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+             if (problem.empty()) WriteBytes("data.dat", archive);
              return "pack: " + problem + "\n";
          },
          "data/a.txt", {"pack: cannot pack src/sub/up: it links back to ", "which holds it (a loop)\n",
@@ -187,7 +187,8 @@ public:
 #if defined(__SANITIZE_ADDRESS__)
         const char* options = std::getenv("ASAN_OPTIONS");
         if (options) previous_ = options;
-        setenv("ASAN_OPTIONS", (previous_.value_or("") + ":allocator_may_return_null=1:max_allocation_size_mb=64").c_str(), 1);
+        const std::string lowered = previous_.value_or("") + ":allocator_may_return_null=1:max_allocation_size_mb=64";
+        setenv("ASAN_OPTIONS", lowered.c_str(), 1);
 #endif
     }
     ~MemoryCeiling() {

@@ -76,6 +76,7 @@ DxaCharSet DxaCharSetOf(uint16_t version, uint32_t codePage) {
         case 949: return DxaCharSet::Korean;
         case 950: return DxaCharSet::ChineseTraditional;
         case 936: return DxaCharSet::ChineseSimplified;
+        case 65001: return DxaCharSet::Utf8;
         default: return DxaCharSet::None;
     }
 }
@@ -85,6 +86,7 @@ bool DxaIsLeadByte(DxaCharSet charSet, uint8_t byte) {
         case DxaCharSet::Korean:
         case DxaCharSet::ChineseTraditional:
         case DxaCharSet::ChineseSimplified: return byte >= 0x80;
+        case DxaCharSet::Utf8: return false;
         default:  // an unknown code page reads as Shift-JIS
             return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
     }
@@ -115,9 +117,10 @@ std::optional<DxaBlockHeader> DxaReadBlockHeader(std::span<const uint8_t> block)
     return DxaBlockHeader{DxaU32(block.data()), DxaU32(block.data() + 4), block[8]};
 }
 
-std::string DxaDecode(std::span<const uint8_t> block, std::vector<uint8_t>& out) {
-    out.clear();
-    const auto header = DxaReadBlockHeader(block);
+namespace {
+
+// What is wrong with a block's header, or an empty text.
+std::string BlockHeaderProblem(std::span<const uint8_t> block, const std::optional<DxaBlockHeader>& header) {
     if (!header) return "compressed block shorter than its header";
     if (header->blockSize < kDxaBlockHeaderSize || header->blockSize > block.size()) {
         return "compressed block size " + std::to_string(header->blockSize) + " does not fit its " +
@@ -126,9 +129,30 @@ std::string DxaDecode(std::span<const uint8_t> block, std::vector<uint8_t>& out)
     if (header->decodedSize > (header->blockSize - kDxaBlockHeaderSize) * kMaxExpansion) {
         return "decoded size " + std::to_string(header->decodedSize) + " is beyond what the block can hold";
     }
+    return {};
+}
+
+}  // namespace
+
+std::string DxaDecode(std::span<const uint8_t> block, std::vector<uint8_t>& out) {
+    out.clear();
+    const auto header = DxaReadBlockHeader(block);
+    const std::string problem = BlockHeaderProblem(block, header);
+    if (!problem.empty()) return problem;
+    out.resize(header->decodedSize);
+    return DxaDecode(block, std::span<uint8_t>(out));
+}
+
+std::string DxaDecode(std::span<const uint8_t> block, std::span<uint8_t> out) {
+    const auto header = DxaReadBlockHeader(block);
+    const std::string problem = BlockHeaderProblem(block, header);
+    if (!problem.empty()) return problem;
+    if (header->decodedSize != out.size()) {
+        return "decoded size " + std::to_string(header->decodedSize) + " is not the expected " +
+               std::to_string(out.size());
+    }
     const size_t end = header->blockSize;
     const uint8_t escape = header->escape;
-    out.resize(header->decodedSize);
     size_t in = kDxaBlockHeaderSize, o = 0;
     while (in < end) {
         const size_t token = in;

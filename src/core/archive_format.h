@@ -34,8 +34,10 @@ const DxaKey& DxaDefaultKey();
 // of each byte, so any stretch of an archive can be (un)scrambled alone.
 void DxaScramble(std::span<uint8_t> bytes, uint64_t fileOffset, const DxaKey& key);
 
-// Which bytes begin a two-byte character in an archive's names.
-enum class DxaCharSet { None, ShiftJis, Korean, ChineseTraditional, ChineseSimplified };
+// Which bytes begin a two-byte character in an archive's names. Code page
+// 65001 is UTF-8, whose sequences hold no ASCII byte, so no byte of it needs
+// to be skipped as a lead byte.
+enum class DxaCharSet { None, ShiftJis, Korean, ChineseTraditional, ChineseSimplified, Utf8 };
 DxaCharSet DxaCharSetOf(uint16_t version, uint32_t codePage);
 bool DxaIsLeadByte(DxaCharSet charSet, uint8_t byte);
 
@@ -58,6 +60,10 @@ struct DxaBlockHeader {
 };
 std::optional<DxaBlockHeader> DxaReadBlockHeader(std::span<const uint8_t> block);
 // Returns an empty text on success, else what is wrong and where in the block.
+// The first form decodes into a buffer the caller sized to the decoded size,
+// so that the caller decides how that memory is found; the second sizes a
+// vector itself.
+std::string DxaDecode(std::span<const uint8_t> block, std::span<uint8_t> out);
 std::string DxaDecode(std::span<const uint8_t> block, std::vector<uint8_t>& out);
 std::vector<uint8_t> DxaEncode(std::span<const uint8_t> input);
 

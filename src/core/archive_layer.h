@@ -39,6 +39,8 @@ public:
     int ArchiveReferences(const std::string& archivePath) const;
 
     std::unique_ptr<kit::FileStream> Open(const std::string& path, bool& claimed) override;
+    // From the file table: a compressed file is not decoded to be measured.
+    int64_t Size(const std::string& path, bool& claimed) override;
     bool Find(const std::string& pattern, std::vector<kit::FindData>& out) override;
 
 private:

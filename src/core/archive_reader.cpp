@@ -23,6 +23,26 @@ std::string UpperCased(std::string_view text, DxaCharSet charSet) {
     return out;
 }
 
+// Why a name cannot stand for a file or folder inside the archive, or an
+// empty text. The game joins listed names to their folder's path, so a name
+// that is a path of its own would reach outside the archive. A backslash
+// that is the second byte of a two-byte character is part of that character.
+std::string NameProblem(std::string_view written, std::span<const uint8_t> search, DxaCharSet charSet) {
+    if (written.empty() || written == "." || written == "..") return "is not a name";
+    for (size_t i = 0; i < written.size(); ++i) {
+        const auto b = static_cast<uint8_t>(written[i]);
+        if (DxaIsLeadByte(charSet, b)) {
+            ++i;
+        } else if (b == '/' || b == '\\') {
+            return "holds a path separator";
+        }
+    }
+    const auto padding = std::find_if(search.rbegin(), search.rend(), [](uint8_t b) { return b != 0; }).base();
+    if (padding == search.begin()) return "has an empty search name";
+    if (std::find(search.begin(), padding, 0) != padding) return "has a NUL inside its search name";
+    return {};
+}
+
 // The search name without its zero padding.
 std::string_view SearchName(const DxaEntry& entry) {
     const auto* bytes = reinterpret_cast<const char*>(entry.search.data());
@@ -148,6 +168,9 @@ std::string DxaArchive::ParseTables(const std::vector<uint8_t>& tables, uint32_t
             entry.name.assign(nameStart, nameLength);
             entry.parity = DxaU16(&tables[nameOffset + 2]);
             entry.search.assign(tables.data() + nameOffset + 4, tables.data() + written);
+            if (const std::string problem = NameProblem(entry.name, entry.search, charSet_); !problem.empty()) {
+                return "entry name \"" + entry.name + "\" " + problem + where(pos);
+            }
             entry.attributes = DxaU32(e + 4);
             entry.dataOffset = DxaU32(e + 32);
             entry.size = DxaU32(e + 36);
@@ -279,23 +302,41 @@ bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSe
     return n == name.size();
 }
 
+std::string DxaEntryRefusal(const DxaEntry& entry) {
+    if (!entry.IsCompressed()) return {};
+    const uint64_t largest = std::max(entry.size, entry.compressedSize);
+    if (largest <= kDxaMaxDecodedSize) return {};
+    return "\"" + entry.name + "\": " + std::to_string(largest) + " bytes are above the limit of " +
+           std::to_string(kDxaMaxDecodedSize) + " bytes for a compressed file";
+}
+
 std::unique_ptr<DxaEntryReader> DxaEntryReader::Open(std::shared_ptr<const DxaArchive> archive, const DxaEntry& entry,
                                                      std::string& error) {
     std::unique_ptr<DxaEntryReader> reader(new DxaEntryReader(archive, entry));
     if (!entry.IsCompressed()) return reader;
+    error = DxaEntryRefusal(entry);
+    if (!error.empty()) return nullptr;
     const uint64_t at = archive->DataFileOffset(entry.dataOffset);
-    std::vector<uint8_t> block(entry.compressedSize);
-    if (!archive->ReadData(entry.dataOffset, block.data(), block.size())) {
+    // Within the limit the memory may still not be there: that is this
+    // file's failure, not the program's.
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[entry.compressedSize]);
+    reader->decoded_.reset(new (std::nothrow) uint8_t[entry.size]);
+    if (!block || !reader->decoded_) {
+        error = "\"" + entry.name + "\": no memory to decode its " + std::to_string(entry.size) + " bytes";
+        return nullptr;
+    }
+    const std::span<const uint8_t> blockBytes(block.get(), entry.compressedSize);
+    if (!archive->ReadData(entry.dataOffset, block.get(), entry.compressedSize)) {
         error = "\"" + entry.name + "\": compressed data could not be read" + At(at);
         return nullptr;
     }
-    const auto header = DxaReadBlockHeader(block);
+    const auto header = DxaReadBlockHeader(blockBytes);
     if (!header || header->decodedSize != entry.size) {
         error = "\"" + entry.name + "\": compressed data does not hold the file's " + std::to_string(entry.size) +
                 " bytes" + At(at);
         return nullptr;
     }
-    const std::string problem = DxaDecode(block, reader->decoded_);
+    const std::string problem = DxaDecode(blockBytes, std::span(reader->decoded_.get(), entry.size));
     if (!problem.empty()) {
         error = "\"" + entry.name + "\": " + problem + At(at);
         return nullptr;
@@ -312,7 +353,7 @@ size_t DxaEntryReader::Read(void* buffer, size_t n) {
     n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), Size() - position_));
     auto* out = static_cast<uint8_t*>(buffer);
     if (entry_.IsCompressed()) {
-        std::memcpy(out, decoded_.data() + position_, n);
+        std::memcpy(out, decoded_.get() + position_, n);
     } else if (!archive_->ReadData(entry_.dataOffset + static_cast<uint64_t>(position_), out, n)) {
         return 0;
     }

@@ -104,10 +104,20 @@ private:
 // byte, a "*" skips to the first occurrence of the byte after it.
 bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSet charSet);
 
+// Compressed files are decoded whole into memory, so one whose decoded or
+// compressed size is above this is refused before anything is allocated:
+// no data file of the game comes near it, and an archive claiming gigabytes
+// from a small block would otherwise take the machine's memory.
+constexpr uint64_t kDxaMaxDecodedSize = 256ull << 20;
+
+// Why an entry cannot be opened whatever its data holds, or an empty text.
+std::string DxaEntryRefusal(const DxaEntry& entry);
+
 // One open archived file. Compressed files are decoded whole when opened;
 // stored ones are read from the archive on demand.
 class DxaEntryReader {
 public:
+    // Null with the reason in error, the entry's name included.
     static std::unique_ptr<DxaEntryReader> Open(std::shared_ptr<const DxaArchive> archive, const DxaEntry& entry,
                                                 std::string& error);
 
@@ -126,7 +136,7 @@ private:
 
     std::shared_ptr<const DxaArchive> archive_;
     DxaEntry entry_;
-    std::vector<uint8_t> decoded_;
+    std::unique_ptr<uint8_t[]> decoded_;
     int64_t position_ = 0;
     bool endFlag_ = false;
 };

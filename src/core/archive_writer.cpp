@@ -160,8 +160,11 @@ std::vector<uint8_t> DxaWriter::Build() const {
 
 namespace {
 
+// ancestors: the real paths of the folders being packed around this one. A
+// folder link that leads back to one of them would nest copies of it without
+// end, so it is refused.
 std::string PackDirectory(const fs::path& folder, const std::string& prefix, DxaWriter& writer,
-                          DxaCompression compression) {
+                          DxaCompression compression, std::vector<fs::path>& ancestors) {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
     for (const auto& entry : fs::directory_iterator(folder, ec)) entries.push_back(entry);
@@ -175,8 +178,16 @@ std::string PackDirectory(const fs::path& folder, const std::string& prefix, Dxa
         }
         const std::string inner = prefix + name;
         if (entry.is_directory(ec)) {
+            const fs::path real = fs::canonical(entry.path(), ec);
+            if (ec) return "cannot pack " + entry.path().string() + ": " + ec.message();
+            if (std::find(ancestors.begin(), ancestors.end(), real) != ancestors.end()) {
+                return "cannot pack " + entry.path().string() + ": it links back to " + real.string() +
+                       ", which holds it (a loop)";
+            }
             writer.AddDirectory(inner);
-            const std::string problem = PackDirectory(entry.path(), inner + "/", writer, compression);
+            ancestors.push_back(real);
+            const std::string problem = PackDirectory(entry.path(), inner + "/", writer, compression, ancestors);
+            ancestors.pop_back();
             if (!problem.empty()) return problem;
         } else if (entry.is_regular_file(ec)) {
             std::ifstream in(entry.path(), std::ios::binary);
@@ -196,7 +207,9 @@ std::string DxaPackFolder(const std::string& folder, const DxaPackOptions& optio
     if (!fs::is_directory(folder, ec)) return folder + " is not a folder";
     DxaWriter writer(options.version);
     writer.UseKeyString(options.keyString);
-    const std::string problem = PackDirectory(folder, "", writer, options.compression);
+    std::vector<fs::path> ancestors{fs::canonical(folder, ec)};
+    if (ec) return "cannot pack " + folder + ": " + ec.message();
+    const std::string problem = PackDirectory(folder, "", writer, options.compression, ancestors);
     if (!problem.empty()) return problem;
     archive = writer.Build();
     if (archive.size() >= kDxaNotCompressed) return folder + " is too large for one archive";

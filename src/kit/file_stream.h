@@ -27,6 +27,9 @@ public:
     // Sets claimed when the path belongs to an archive; returns the stream,
     // or null when the file is missing there (or the path is not claimed).
     virtual std::unique_ptr<FileStream> Open(const std::string& path, bool& claimed) = 0;
+    // The file's size without opening it, -1 when it cannot be opened; sets
+    // claimed like Open.
+    virtual int64_t Size(const std::string& path, bool& claimed) = 0;
     // Adds the matches of the pattern; returns true when it claimed the directory.
     virtual bool Find(const std::string& pattern, std::vector<FindData>& out) = 0;
 };

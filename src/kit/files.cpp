@@ -18,9 +18,12 @@ class PlainFile final : public FileStream {
 public:
     explicit PlainFile(std::FILE* f, int64_t size) : file_(f), size_(size) {}
     ~PlainFile() override { std::fclose(file_); }
+    // A file cut shorter after it was opened ends where a read stops short,
+    // so that the end test and the line reader see that end.
     size_t Read(void* buffer, size_t n) override {
         size_t got = std::fread(buffer, 1, n, file_);
         position_ += static_cast<int64_t>(got);
+        if (got < n && position_ < size_) size_ = position_;
         return got;
     }
     int64_t Size() const override { return size_; }
@@ -59,13 +62,13 @@ std::shared_ptr<FileStream> Lookup(FileHandle handle) {
     return it == t.files.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<FileResolver> Resolver() {
+    std::lock_guard lock(Table().mutex);
+    return Table().resolver;
+}
+
 std::unique_ptr<FileStream> OpenStream(const std::string& path) {
-    std::shared_ptr<FileResolver> resolver;
-    {
-        std::lock_guard lock(Table().mutex);
-        resolver = Table().resolver;
-    }
-    if (resolver) {
+    if (auto resolver = Resolver()) {
         bool claimed = false;
         auto stream = resolver->Open(path, claimed);
         if (claimed) return stream;
@@ -123,7 +126,12 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 }
 
 int64_t FileSize(const std::string& path) {
-    auto stream = OpenStream(path);
+    if (auto resolver = Resolver()) {
+        bool claimed = false;
+        const int64_t size = resolver->Size(path, claimed);
+        if (claimed) return size;
+    }
+    auto stream = OpenPlainFile(path);
     return stream ? stream->Size() : -1;
 }
 
@@ -153,6 +161,7 @@ int FileGets(char* buffer, int n, FileHandle handle) {
     // Enough to see the line end of a line that just fits.
     std::string chunk(limit + 2, '\0');
     chunk.resize(stream->Read(chunk.data(), chunk.size()));
+    if (chunk.empty()) return -1;  // the file ended before its size: nothing more will come
 
     size_t length = 0, consumed = 0;
     size_t eol = chunk.find('\n');
@@ -205,11 +214,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 
 int FindFirst(const std::string& pattern, FindData* out) {
     FileTable& t = Table();
-    std::shared_ptr<FileResolver> resolver;
-    {
-        std::lock_guard lock(t.mutex);
-        resolver = t.resolver;
-    }
+    const std::shared_ptr<FileResolver> resolver = Resolver();
     std::vector<FindData> found;
     if (!resolver || !resolver->Find(pattern, found)) {
         std::string dir, mask;

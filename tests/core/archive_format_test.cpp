@@ -90,7 +90,9 @@ TEST(ArchiveNames, SearchKeys) {
 TEST(ArchiveNames, CharacterSetsByVersionAndCodePage) {
     EXPECT_EQ(DxaCharSetOf(4, 949), DxaCharSet::Korean);
     EXPECT_EQ(DxaCharSetOf(3, 949), DxaCharSet::None);
-    EXPECT_EQ(DxaCharSetOf(4, 65001), DxaCharSet::None);
+    EXPECT_EQ(DxaCharSetOf(4, 1252), DxaCharSet::None);
+    EXPECT_EQ(DxaCharSetOf(4, 65001), DxaCharSet::Utf8);
+    EXPECT_FALSE(DxaIsLeadByte(DxaCharSet::Utf8, 0xE3));
     EXPECT_TRUE(DxaIsLeadByte(DxaCharSet::Korean, 0xA4));
     EXPECT_FALSE(DxaIsLeadByte(DxaCharSet::None, 0xA4));
     EXPECT_FALSE(DxaIsLeadByte(DxaCharSet::ShiftJis, 0xA4));

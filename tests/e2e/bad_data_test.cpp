@@ -27,6 +27,7 @@
 #include "core/input.h"
 #include "kit/headless/headless.h"
 #include "program/startup.h"
+#include "support/archive_patch.h"
 #include "support/test_dirs.h"
 
 namespace {
@@ -260,6 +261,21 @@ std::vector<BrokenTree> Rows() {
         {"ArchiveCutInHalf", CutArchive([](size_t size) { return size / 2; }), false, kMenus, 1, kArchiveSkipped, {}},
         {"ArchiveCutInsideItsHeader", CutArchive([](size_t) { return size_t{10}; }), false, kMenus, 1,
          {"/data.dat skipped: ", scriptBox + "SCRIPT FILE ERROR: cannot open data/script/common.lua"}, {}},
+        // An enemy whose name climbs out of the archive, to a script of the
+        // attacker's beside the data: the archive is passed over, named, and
+        // the game plays from the data folder instead.
+        {"ArchiveEntryNameLeavesTheArchive",
+         [](const DataTree& t) {
+             std::vector<uint8_t> bytes = PackedData();
+             const DxaKey key = DxaMakeKey(ArchiveKeyString());
+             DxaScramble(bytes, 0, key);
+             PatchEntryName(bytes, "boss_leviathan.lua", "../../evil.lua");
+             DxaScramble(bytes, 0, key);
+             WriteArchive(t, bytes);
+             t.Write("evil.lua", "error('evil.lua ran')\n");
+         },
+         true, kMenus, 0, {"/data.dat skipped: entry name \"../../evil.lua\" holds a path separator"},
+         {"evil.lua ran", "box ["}},
     };
 }
 

@@ -255,13 +255,16 @@ def make_crest():
 
 def feathers(side):
     """Five swept feathers, outwards from the gear on the left (side -1) or
-    from the crest on the right (side +1)."""
+    from the crest on the right (side +1). The title shows the logo 15 px
+    left of the screen's edge, so the left wing, with less room beside the
+    gear, sweeps steeply up; the outermost tip of each wing stays about 40 px
+    inside the screen."""
     root_x = 122 if side < 0 else 446
     shapes = []
     for k in range(5):
-        reach = 46 + 19 * k if side < 0 else 62 + 26 * k
+        reach = 30 + 9 * k if side < 0 else 62 + 26 * k
         tip_x = root_x + side * reach
-        tip_y = 30 + 22 * k
+        tip_y = (12 + 24 * k) if side < 0 else 30 + 22 * k
         mid_x = root_x + side * reach * 0.45
         shapes.append(polygon([(root_x, 120 + 8 * k), (mid_x, tip_y + 24), (tip_x, tip_y),
                                (mid_x + side * reach * 0.2, tip_y + 46 + 4 * k), (root_x, 150 + 6 * k)]))

@@ -105,7 +105,10 @@ end
 
 -- A boss's entrance: it glides to (192, y) over the given frames, shows its
 -- gauge, and goes on to phase k + 1 (with a flash) once its HP falls past
--- thresholds[k]. Its script reads Storage.phase, which starts at 1.
+-- thresholds[k]. Its script reads Storage.phase, which starts at 1. Shots
+-- fired while it glides in pass through it: it takes its hit radius back only
+-- once its gauge has shown it whole for a frame, so however the talk before it
+-- ended, its fight starts at full HP.
 function EnterAsBoss(frames, y, hp, label, thresholds)
   AddMover(Mover.MoveTo, frames, 192, y, 0.5)
   Wait(frames)
@@ -113,12 +116,17 @@ function EnterAsBoss(frames, y, hp, label, thresholds)
   for k, threshold in ipairs(thresholds) do
     SetHPCallback(threshold, function() Storage.phase = k + 1 FlashSprite() end)
   end
+  Wait(0)
+  SetHitR(Storage.hitR)
 end
 
--- A boss's initialize: a large enemy that starts in its first phase.
+-- A boss's initialize: a large enemy that starts in its first phase, and
+-- that no shot touches until its entrance is over (see EnterAsBoss).
 function InitializeBoss()
   SetLargeEnemy(true)
   Storage.phase = 1
+  Storage.hitR = GetHitR()
+  SetHitR(0)
 end
 
 -- A boss's attack loop: phases[k] runs again and again while Storage.phase

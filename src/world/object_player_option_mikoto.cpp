@@ -42,6 +42,8 @@ Object_Bullet* Live(const ObjectRef<Object_Bullet>& ref) {
 
 int32_t Object_PlayerOption_Mikoto::PowerLevel() { return GetPlayStatus().GetPowerLevel(); }
 
+NameId Object_PlayerOption_Mikoto::GetSpriteGraphic() const { return NameId("player2-option"); }
+
 Object_PlayerOption_Galm::Object_PlayerOption_Galm(int32_t stagger) : stagger_(stagger) {
     shotTimer_.SetMax(kShotEvery);
     shotTimer_.Reset();

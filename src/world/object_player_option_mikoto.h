@@ -10,8 +10,13 @@
 #include "world/object_bullet.h"
 #include "world/object_player.h"
 #include "world/object_ref.h"
+#include "world/sprite_graphic_source.h"
 
-class Object_PlayerOption_Mikoto : public Object_PlayerOption {
+class Object_PlayerOption_Mikoto : public Object_PlayerOption, public SpriteGraphicSource {
+public:
+    // Every kind of partner shows the one partner graphic.
+    NameId GetSpriteGraphic() const override;
+
 protected:
     // The play's power level, 0..5, which sets the partners' shot powers and rates.
     static int32_t PowerLevel();

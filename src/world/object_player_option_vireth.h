@@ -9,17 +9,16 @@
 #include "core/name_id.h"
 #include "world/object_player.h"
 #include "world/object_ref.h"
+#include "world/sprite_graphic_source.h"
 
 class Object_Bullet;
 
-class Object_PlayerOption_Vireth : public Object_PlayerOption {
+class Object_PlayerOption_Vireth : public Object_PlayerOption, public SpriteGraphicSource {
 public:
     // The right option of a pair when rightSide, else the left one.
     Object_PlayerOption_Vireth(bool rightSide, int32_t shotEvery);
 
     bool IsRightSide() const { return rightSide_; }
-    // The option graphic of its kind and side.
-    virtual NameId GetSpriteGraphic() const = 0;
     // The start of a stage: no shot of the last stage is steered any more, and the
     // shot rhythm starts over as for a new option.
     virtual void ResetForStage();
@@ -36,6 +35,7 @@ public:
     explicit Object_PlayerOption_Axs(bool rightSide) : Object_PlayerOption_Vireth(rightSide, kShotFrames) {}
 
     void Shot(Object_Player& player) override;
+    // The axe of its side.
     NameId GetSpriteGraphic() const override;
 };
 
@@ -54,6 +54,7 @@ public:
     // Calls the blade back: it narrows to nothing and is gone 7 frames later.
     void CancelAttack() override;
     void OnBombStart() override { CancelAttack(); }
+    // The sword of its side.
     NameId GetSpriteGraphic() const override;
     void ResetForStage() override;
 

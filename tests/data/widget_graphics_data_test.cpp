@@ -2,6 +2,7 @@
 // against the layout the widgets draw them in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -75,6 +76,29 @@ TEST_F(WidgetGraphicsData, LogoStaysClearOfTheTitleMenu) {
         // Placed from row 0 of the logo at screen row 25, or centred no lower than row 154.
         EXPECT_LE(image.h, 300) << file;
         EXPECT_LE(image.w, 640) << file;
+    }
+}
+
+// The pictures laid over the whole logo's width (the wings, the titles) keep a
+// margin on both sides of the screen where the title shows the logo, 15 px left
+// of the screen's edge.
+TEST_F(WidgetGraphicsData, LogoKeepsClearOfTheScreenSides) {
+    constexpr int kLogoX = -15;
+    constexpr int kMargin = 30;
+    for (const char* file : {"logo-wing-violet.png", "logo-wing-frame.png", "logo-wing-light.png",
+                             "logo-maintitle.png", "logo-subtitle.png"}) {
+        const auto image = Load(std::string("data/graph/logo/") + file);
+        int left = image.w, right = -1;
+        for (int y = 0; y < image.h; ++y) {
+            for (int x = 0; x < image.w; ++x) {
+                if (Alpha(image, x, y) == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_GE(right, 0) << file << " is empty";
+        EXPECT_GE(kLogoX + left, kMargin) << file;
+        EXPECT_LT(kLogoX + right, 640 - kMargin) << file;
     }
 }
 

@@ -25,6 +25,8 @@
 #include "support/test_dirs.h"
 #include "world/controlee_stack.h"
 #include "world/fake_stage_services.h"
+#include "world/object_player_mikoto.h"
+#include "world/object_player_vireth.h"
 #include "world/stage.h"
 #include "world/test_ship.h"
 
@@ -106,6 +108,8 @@ protected:
         GraphicRegistry::Instance().Clear();
         GraphicImageCache::Instance().Clear();
         ResetInput();
+        GetPlayStatus().ResetForNewGame();
+        GetPlayStatus().player = 0;
         std::filesystem::current_path(previous_);
         HeadlessTest::TearDown();
     }
@@ -128,6 +132,17 @@ protected:
         if (graphic.rfind("player", 0) == 0) return 3;
         if (graphic == "Item") return 4;
         return 5;  // enemy bullets
+    }
+
+    // The ship and option graphics drawn in the frame, by name, each as often as drawn.
+    static std::multiset<std::string> DrawnShipGraphics(const std::vector<kit::headless::Call>& calls) {
+        const auto graphicOf = GraphicOfHandle();
+        std::multiset<std::string> drawn;
+        for (const auto& c : calls) {
+            const auto graphic = graphicOf.find(static_cast<int>(c.op == "DrawRotated" ? c.args[6] : 0));
+            if (graphic != graphicOf.end() && Rank(graphic->second) == 3) drawn.insert(graphic->second);
+        }
+        return drawn;
     }
 
     ScopedTempDir dir;  // made first: the working directory is then the source tree
@@ -191,5 +206,50 @@ TEST_F(PlayFieldWorldTest, EveryObjectIsDrawnWithOurGraphicsInItsLayer) {
     for (const char* expected : {"enemy1", "enemy2", "enemy3", "boss1", "player1", "Item", "bullet4", "bullet1",
                                  "bullet12", "effect_explode"}) {
         EXPECT_TRUE(drawn.count(expected)) << expected;
+    }
+}
+
+// At full power every option and partner of the real ships shows beside the ship,
+// each with the graphic of its kind and side.
+TEST_F(PlayFieldWorldTest, FullPowerShipsShowTheirOptionsWithTheirOwnGraphics) {
+    using Many = std::multiset<std::string>;
+    const Many vireth{"player1", "player1-option-axe-left", "player1-option-axe-right", "player1-option-sword-left",
+                      "player1-option-sword-right"};
+    struct Case {
+        int player;
+        int weapon;
+        Many drawn;
+    };
+    const Case cases[] = {
+        {0, Object_Player_Vireth::kShield, vireth},
+        {0, Object_Player_Vireth::kLaser, vireth},
+        {1, Object_Player_Mikoto::kGalm, Many{"player2", "player2-option", "player2-option", "player2-option",
+                                              "player2-option"}},
+        {1, Object_Player_Mikoto::kEl, Many{"player2", "player2-option", "player2-option"}},
+        {1, Object_Player_Mikoto::kKongou, Many{"player2", "player2-option"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "player " << c.player << ", weapon " << c.weapon);
+        GetPlayStatus().ResetForNewGame();
+        GetPlayStatus().player = c.player;
+        GetPlayStatus().weapon = c.weapon;
+        GetPlayStatus().power = kMaxPower;
+        std::shared_ptr<Object_Player> player;
+        if (c.player == 0) {
+            player = std::make_shared<Object_Player_Vireth>();
+        } else {
+            player = std::make_shared<Object_Player_Mikoto>();
+        }
+        sprites->BindPlayer(nullptr);
+        world = std::make_unique<Stage>(services, player);
+        services.world = world.get();
+        sprites->BindPlayer(player.get());
+        // The first frame sees the power and brings the options in.
+        UpdateInput();
+        world->Update();
+        sprites->Update();
+        kit().calls.clear();
+        g_graphics->Draw(0, 0);
+        EXPECT_EQ(DrawnShipGraphics(kit().calls), c.drawn);
     }
 }

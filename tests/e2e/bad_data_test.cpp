@@ -201,7 +201,7 @@ std::vector<BrokenTree> Rows() {
 
         // Scripts: start-up, enemies, the stage's own.
         {"StartupScriptSyntaxError", [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); },
-         true, kMenus, 1, {scriptBox + "SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:142: "},
+         true, kMenus, 1, {scriptBox + "SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:150: "},
          {"データエラー"}},
         {"EmptyStartupScript", [](const DataTree& t) { t.Write("data/script/system.lua", ""); }, true, kMenus, 1,
          {scriptBox + "SCRIPT FILE ERROR: data/script/system.lua is empty"}, {}},

@@ -9,12 +9,15 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <sstream>
 
 #include "core/input.h"
 #include "core/play_status.h"
 #include "core/sound.h"
 #include "display/sprite_string.h"
+#include "display/spriteset_hp_gauge.h"
 #include "display/window_command.h"
+#include "display/window_hp_gauges.h"
 #include "e2e/game_fixture.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/stage_scene.h"
@@ -79,6 +82,18 @@ protected:
         std::multiset<std::string> out;
         for (const auto& [handle, sound] : kit().sounds()) out.insert(sound.path);
         return out;
+    }
+    // The frame of the stage's last talk before its boss comes: the frame of
+    // the last EventTalk line above the SpawnBoss line of its timeline.
+    static int32_t BossTalkFrame(int32_t stage) {
+        const std::string file = "/data/stage/stage" + std::to_string(stage) + ".csv";
+        std::istringstream timeline(FileBytes(ORVENNA_SOURCE_DIR + file));
+        int32_t talk = -1;
+        for (std::string line; std::getline(timeline, line);) {
+            if (line.find(",CALL,SpawnBoss,") != std::string::npos) return talk;
+            if (line.find(",CALL,EventTalk,") != std::string::npos) talk = std::stoi(line);
+        }
+        return -1;
     }
     // The files the program wrote into its folder.
     std::vector<std::string> WrittenFiles() const {
@@ -430,6 +445,47 @@ TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
     const std::vector<std::string> music = {"title.ogg", "stage1.ogg", "boss.ogg", "stage2.ogg", "boss.ogg",
                                             "stage3.ogg", "boss.ogg", "gameover.ogg", "title.ogg"};
     EXPECT_EQ(bgmStarts, music);
+}
+
+// A player who holds Shot as the talk before a boss ends meets the boss whole:
+// shots fired while it glides in pass through it, and its gauge first shows it
+// at full HP. Then it takes hits. Every stage's boss, at full power.
+TEST_F(GameFlowTest, EveryBossStartsItsFightWholeThoughShotIsHeldAsTheTalkEnds) {
+    LaunchToTitle();
+    StartPlay({});  // Easy, the first ship, Shield
+    kit().logDraws = false;
+    everyLook = [&] {
+        if (!Stage()) return;
+        Status().power = kMaxPower;
+        FrameCounter& invincible = Stage()->stage().GetPlayer().GetSecondTimer();
+        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
+        invincible.Reset();
+    };
+    for (int32_t stage : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage);
+        if (stage != 1) Stage()->GoToStage(stage);
+        const int32_t talk = BossTalkFrame(stage);
+        ASSERT_GT(talk, 0);
+        Steps(2);
+        Stage()->Goto(talk - 1);
+        ASSERT_TRUE(RunUntil([&] { return Stage()->IsTalkRunning(); }, 10)) << "no talk before the boss";
+        // Shot held through the talk, which Skip hurries on.
+        kit().keys[kKeyZ] = 1;
+        kit().keys[kKeyLeftCtrl] = 1;
+        ASSERT_TRUE(RunUntil([&] { return !Stage()->IsTalkRunning(); }, 600)) << "the talk did not end";
+        kit().keys[kKeyLeftCtrl] = 0;
+        const auto& gauges = Stage()->hpGauges().bossGauges();
+        ASSERT_TRUE(RunUntil([&] { return !gauges.empty(); }, 600)) << "no boss gauge";
+        const Object_Boss& boss = Stage()->stage().GetBoss();
+        ASSERT_FALSE(boss.IsDead());
+        EXPECT_GT(Stage()->stage().GetPlayerShots().GetLive().size(), 0u) << "the ship was not firing";
+        EXPECT_EQ(boss.GetHP(), gauges.front()->max()) << "the boss was hurt before its fight";
+        const int32_t whole = boss.GetHP();
+        Steps(30);
+        EXPECT_LT(boss.GetHP(), whole) << "the boss takes no hits in its fight";
+        kit().keys[kKeyZ] = 0;
+    }
+    everyLook = nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "kit/kit.h"
 
@@ -20,6 +21,19 @@ std::string Trim(const std::string& s) {
     if (b == std::string::npos) return {};
     const size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
+}
+
+// A stand-in more than four times the size asked for is a slip of the pen.
+constexpr int kMaxScale = 4;
+
+// The whole cell as a size factor in (0, kMaxScale].
+bool ParseScale(const std::string& cell, double& scale) {
+    if (cell.empty()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(cell.c_str(), &end);
+    if (*end != '\0' || !(value > 0.0 && value <= kMaxScale)) return false;
+    scale = value;
+    return true;
 }
 
 // The family part of a fontconfig pattern: what stands before the first colon.
@@ -39,19 +53,29 @@ bool FontFaces::LoadAliases(const std::string& path) {
         start = end + 1;
         if (!row.empty() && row.back() == '\r') row.pop_back();
         if (Trim(row).empty() || row[0] == '#') continue;
+        const std::string where = path + ":" + std::to_string(line) + ": ";
         const size_t tab = row.find('\t');
+        const size_t scaleTab = tab == std::string::npos ? std::string::npos : row.find('\t', tab + 1);
         const std::string face = tab == std::string::npos ? std::string{} : Trim(row.substr(0, tab));
-        const std::string pattern = tab == std::string::npos ? std::string{} : Trim(row.substr(tab + 1));
+        const std::string pattern =
+            tab == std::string::npos ? std::string{} : Trim(row.substr(tab + 1, scaleTab - tab - 1));
         if (face.empty() || pattern.empty()) {
-            Log(path + ":" + std::to_string(line) + ": expected a face name, a tab and a font pattern");
+            Log(where + "expected a face name, a tab and a font pattern");
             continue;
         }
-        AddAlias(face, pattern);
+        double scale = 1.0;
+        if (scaleTab != std::string::npos && !ParseScale(Trim(row.substr(scaleTab + 1)), scale)) {
+            Log(where + "the size factor must be a number above 0 and at most " + std::to_string(kMaxScale));
+            continue;
+        }
+        AddAlias(face, pattern, scale);
     }
     return true;
 }
 
-void FontFaces::AddAlias(const std::string& face, const std::string& pattern) { aliases_[Lower(face)] = pattern; }
+void FontFaces::AddAlias(const std::string& face, const std::string& pattern, double scale) {
+    aliases_[Lower(face)] = FontAlias{pattern, scale};
+}
 
 void FontFaces::RegisterMemoryFont(const std::string& family, std::shared_ptr<const std::vector<uint8_t>> bytes,
                                    bool bold, bool italic, int index) {
@@ -76,19 +100,20 @@ bool FontFaces::FindMemory(const std::string& family, FontSource& out) const {
     return false;
 }
 
-bool FontFaces::ResolvePattern(const std::string& pattern, bool bold, bool italic, FontSource& out) const {
-    if (FindMemory(PatternFamily(pattern), out)) return true;
-    return MatchFontconfig(pattern, bold, italic, out);
+bool FontFaces::ResolveAlias(const FontAlias& alias, bool bold, bool italic, FontSource& out) const {
+    if (!FindMemory(PatternFamily(alias.pattern), out) && !MatchFontconfig(alias.pattern, bold, italic, out)) return false;
+    out.scale = alias.scale;
+    return true;
 }
 
 bool FontFaces::Resolve(const std::string& face, bool bold, bool italic, FontSource& out) const {
     const std::string name = face.empty() ? kDefaultFace : face;
     if (FindMemory(name, out)) return true;
     auto alias = aliases_.find(Lower(name));
-    if (alias != aliases_.end() && ResolvePattern(alias->second, bold, italic, out)) return true;
+    if (alias != aliases_.end() && ResolveAlias(alias->second, bold, italic, out)) return true;
     if (name != kDefaultFace && MatchFontconfig(name, bold, italic, out)) return true;
     auto fallback = aliases_.find(Lower(kDefaultFace));
-    if (fallback != aliases_.end() && ResolvePattern(fallback->second, bold, italic, out)) return true;
+    if (fallback != aliases_.end() && ResolveAlias(fallback->second, bold, italic, out)) return true;
     return MatchFontconfig("sans-serif", bold, italic, out);
 }
 

@@ -18,6 +18,16 @@ struct FontSource {
     bool bold = false;                                 // the face itself is bold
     bool italic = false;                               // the face itself is italic or oblique
     std::string family;
+    double scale = 1.0;                                // size factor of the alias that named it
+};
+
+// A face name's stand-in: a fontconfig pattern, and a factor on the size
+// asked for, so that a stand-in wider than the face it replaces still fits
+// the boxes laid out for that face.
+struct FontAlias {
+    std::string pattern;
+    double scale = 1.0;
+    bool operator==(const FontAlias&) const = default;
 };
 
 class FontFaces {
@@ -25,12 +35,14 @@ public:
     // The face asked for by an empty name (the kit's default font).
     static constexpr const char* kDefaultFace = "(default)";
 
-    // Reads the alias table: one row per face, the face name, a tab, and a
-    // fontconfig pattern such as "DejaVu Sans:width=condensed:weight=bold".
-    // A missing file leaves no aliases; a malformed row is reported with the
-    // file and line and skipped. false when the file was missing.
+    // Reads the alias table: one row per face, the face name, a tab, a
+    // fontconfig pattern such as "DejaVu Sans:width=condensed:weight=bold",
+    // and optionally a tab and a size factor (a number above 0, at most 4;
+    // 1 when left out). A missing file leaves no aliases; a malformed row is
+    // reported with the file and line and skipped. false when the file was
+    // missing.
     bool LoadAliases(const std::string& path);
-    void AddAlias(const std::string& face, const std::string& pattern);
+    void AddAlias(const std::string& face, const std::string& pattern, double scale = 1.0);
 
     // Fonts read from data files answer to their family names.
     void RegisterMemoryFont(const std::string& family, std::shared_ptr<const std::vector<uint8_t>> bytes,
@@ -41,13 +53,13 @@ public:
     // gives a font.
     bool Resolve(const std::string& face, bool bold, bool italic, FontSource& out) const;
 
-    const std::map<std::string, std::string>& aliases() const { return aliases_; }
+    const std::map<std::string, FontAlias>& aliases() const { return aliases_; }
 
 private:
     bool FindMemory(const std::string& family, FontSource& out) const;
-    bool ResolvePattern(const std::string& pattern, bool bold, bool italic, FontSource& out) const;
+    bool ResolveAlias(const FontAlias& alias, bool bold, bool italic, FontSource& out) const;
 
-    std::map<std::string, std::string> aliases_;
+    std::map<std::string, FontAlias> aliases_;
     std::vector<FontSource> memory_;
 };
 

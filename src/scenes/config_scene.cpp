@@ -55,7 +55,7 @@ void ConfigScene::Start() {
     keyTable_->SetZ(100);
     keyTable_->SetVisible(false);
     for (const char* text :
-         {"OK", "Cansel", "Shot", "Charge/Slash", "Bomb", "Slow", "Menu", "Skip", "Default", "Back"}) {
+         {"OK", "Cancel", "Shot", "Charge/Slash", "Bomb", "Slow", "Menu", "Skip", "Default", "Back"}) {
         AddTextItem(*keyTable_, text);
     }
     keyLayer_ = std::make_unique<Viewport>(170, 100, 300, 276, 300);

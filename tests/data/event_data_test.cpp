@@ -134,6 +134,21 @@ TEST(EventDataFiles, TextsHaveNoBlanksToLose) {
     }
 }
 
+// The story is told in English, as the menus are; blanks vanish from the
+// cells, so its words are parted by no-break spaces.
+TEST(EventDataFiles, TheStoryIsInEnglish) {
+    const std::string nbsp = "\xC2\xA0";
+    for (const fs::path& file : EventFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        for (const auto& row : Rows(file)) {
+            if (row.size() < 2 || (row[0] != "NAME" && row[0] != "LINE1" && row[0] != "LINE2")) continue;
+            std::string text = row[1];
+            for (size_t at; (at = text.find(nbsp)) != std::string::npos;) text.replace(at, nbsp.size(), " ");
+            for (unsigned char c : text) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << row[1];
+        }
+    }
+}
+
 TEST_F(EventData, OurTalksLoadAndPlayToTheirEndWithSkipHeld) {
     for (const fs::path& file : EventFiles()) {
         const std::string name = file.stem().string();
@@ -160,7 +175,8 @@ TEST_F(EventData, OurTalksLoadAndPlayToTheirEndWithSkipHeld) {
         EXPECT_GT(talk.commands().size(), 10u);
         EXPECT_FALSE(set.messageWindow().visible());
         // Each talk is with one of our bosses.
-        EXPECT_EQ(shown.count("ウォーデン") + shown.count("リヴァイアサン") + shown.count("ガーデナー"), 1u);
+        EXPECT_EQ(shown.count("Warden") + shown.count("Leviathan") + shown.count("Gardener"), 1u);
+        EXPECT_EQ(shown.count("Mikoto") + shown.count("Vireth"), 1u);
     }
 }
 

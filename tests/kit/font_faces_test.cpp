@@ -22,8 +22,8 @@ TEST(FontFaces, TheGamesFacesMapToFreeFonts) {
         std::string face, family;
         bool bold;
     };
-    for (const Case& c : {Case{"Impact", "DejaVu Sans", true}, Case{"Trebuchet MS", "Open Sans", false},
-                          Case{"trebuchet ms", "Open Sans", false}, Case{"るもフォント", "IPAPGothic", false},
+    for (const Case& c : {Case{"Impact", "Yanone Kaffeesatz", true}, Case{"Trebuchet MS", "PT Sans", false},
+                          Case{"trebuchet ms", "PT Sans", false}, Case{"るもフォント", "IPAPGothic", false},
                           Case{"", "IPAGothic", false}}) {
         const kit::FontSource s = ResolveOrFail(faces, c.face);
         EXPECT_EQ(s.family, c.family) << c.face;
@@ -32,7 +32,7 @@ TEST(FontFaces, TheGamesFacesMapToFreeFonts) {
     }
     // Bold and italic pick the family's own faces where it has them.
     const kit::FontSource boldItalic = ResolveOrFail(faces, "Trebuchet MS", true, true);
-    EXPECT_EQ(boldItalic.family, "Open Sans");
+    EXPECT_EQ(boldItalic.family, "PT Sans");
     EXPECT_TRUE(boldItalic.bold);
     EXPECT_TRUE(boldItalic.italic);
 }
@@ -55,10 +55,36 @@ TEST(FontFaces, FontsFromDataFilesComeFirst) {
 
 TEST(FontFaces, AliasTableRows) {
     ScopedTempDir dir;
-    dir.Write("faces.tsv", "# comment\r\nImpact\tDejaVu Sans:weight=bold\r\nno tab here\n\tempty face\nLast\tOpen Sans");
+    dir.Write("faces.tsv",
+              "# comment\r\nImpact\tDejaVu Sans:weight=bold\t0.8\r\nno tab here\n\tempty face\n"
+              "Zero\tOpen Sans\t0\nWord\tOpen Sans\tbig\nHuge\tOpen Sans\t4.5\nTail\tOpen Sans\t1.5x\n"
+              "Four\tOpen Sans\t4\nLast\tOpen Sans");
     kit::FontFaces faces;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(faces.LoadAliases("faces.tsv"));
-    const std::map<std::string, std::string> expected{{"impact", "DejaVu Sans:weight=bold"}, {"last", "Open Sans"}};
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::map<std::string, kit::FontAlias> expected{
+        {"impact", {"DejaVu Sans:weight=bold", 0.8}}, {"four", {"Open Sans", 4.0}}, {"last", {"Open Sans", 1.0}}};
     EXPECT_EQ(faces.aliases(), expected);
+    for (int line : {3, 4}) {
+        EXPECT_NE(log.find("faces.tsv:" + std::to_string(line) + ": expected a face name"), std::string::npos) << log;
+    }
+    for (int line : {5, 6, 7, 8}) {
+        EXPECT_NE(log.find("faces.tsv:" + std::to_string(line) + ": the size factor must be"), std::string::npos)
+            << log;
+    }
     EXPECT_FALSE(faces.LoadAliases("missing.tsv"));
+}
+
+TEST(FontFaces, TheAliasSizeFactorGoesWithTheFontItNamed) {
+    kit::FontFaces faces;
+    faces.AddAlias("Narrow", "DejaVu Sans", 0.75);
+    faces.AddAlias(kit::FontFaces::kDefaultFace, "DejaVu Sans", 0.5);
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(3, uint8_t{7});
+    faces.RegisterMemoryFont("Own Face", bytes, false, false, 0);
+    EXPECT_EQ(ResolveOrFail(faces, "narrow").scale, 0.75);
+    // A font asked for by its own name keeps its size; the default face takes
+    // its alias's factor.
+    EXPECT_EQ(ResolveOrFail(faces, "Own Face").scale, 1.0);
+    EXPECT_EQ(ResolveOrFail(faces, "").scale, 0.5);
 }

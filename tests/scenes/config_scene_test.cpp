@@ -143,6 +143,9 @@ TEST_F(ConfigSceneTest, KeyTableCapturesByTheGroupRule) {
         EXPECT_EQ(TextAt(last, 186, 116) == "OK", c.tableOpen);
         EXPECT_EQ(TextAt(last, 236, 166) == "Key config...", !c.tableOpen);
         if (!c.tableOpen) continue;
+        const char* labels[] = {"OK", "Cancel", "Shot", "Charge/Slash", "Bomb",
+                                "Slow", "Menu", "Skip", "Default", "Back"};
+        for (int row = 0; row < 10; ++row) EXPECT_EQ(TextAt(last, 186, 116 + 25 * row), labels[row]) << row;
         for (int b = 0; b < kButtons; ++b) {
             EXPECT_EQ(TextAt(last, 356, 116 + 25 * b), GetKeyName(GetButtonKeyCode(b))) << b;
             EXPECT_EQ(TextAt(last, 326, 116 + 25 * b), GetPadButtonName(GetButtonPadMask(b))) << b;

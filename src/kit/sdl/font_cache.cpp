@@ -1,6 +1,7 @@
 #include "kit/sdl/font_cache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/kit.h"
 
@@ -159,7 +160,8 @@ std::unique_ptr<Font> FontTable::Open(const std::string& face, int size, int thi
         Log("fonts: no font for the face \"" + face + "\"");
         return nullptr;
     }
-    const int points = size > 0 ? size : kDefaultSize;
+    // The stand-in's own size factor, so that it fills the box the face asked for would.
+    const int points = std::max(1, static_cast<int>(std::lround((size > 0 ? size : kDefaultSize) * source.scale)));
     TTF_Font* font = nullptr;
     if (source.bytes) {
         SDL_RWops* rw = SDL_RWFromConstMem(source.bytes->data(), static_cast<int>(source.bytes->size()));

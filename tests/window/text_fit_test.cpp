@@ -1,0 +1,286 @@
+// Every text the game draws stays inside the box its screen gives it and
+// clear of the texts beside it, measured with the real fonts: the HUD's
+// numbers in their cells, the configuration screen's labels, volumes and
+// bindings, and the lines of every conversation.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "core/input.h"
+#include "core/play_status.h"
+#include "core/sound.h"
+#include "display/module_graphics.h"
+#include "display/shared_resources.h"
+#include "display/spriteset_message.h"
+#include "display/spriteset_stage_system.h"
+#include "draw_fixture.h"
+#include "kit/backend.h"
+#include "scenes/config_scene.h"
+#include "script/talk_event_host.h"
+#include "script/talk_event_interpreter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DrawnText {
+    int x, y;
+    std::string text;
+    int font;
+    kit::Rect area;
+};
+
+// The real back end, with every text drawn in white noted beside the draw
+// area it was clipped to (outline copies are drawn in their edge colour),
+// and keys that the test holds down.
+class TextRecorder final : public kit::Backend {
+public:
+    explicit TextRecorder(std::unique_ptr<kit::Backend> real) : real_(std::move(real)) {}
+
+    std::vector<DrawnText> texts;
+    uint8_t heldKeys[256] = {};
+
+    int Init(const kit::ScreenConfig& c) override { return real_->Init(c); }
+    void End() override { real_->End(); }
+    bool PumpMessages() override { return real_->PumpMessages(); }
+    void ClearScreen() override { real_->ClearScreen(); }
+    void Flip() override { real_->Flip(); }
+    void SetDrawArea(const kit::Rect& area) override {
+        area_ = area;
+        real_->SetDrawArea(area);
+    }
+    int SaveScreenBmp(const kit::Rect& a, const std::string& p) override { return real_->SaveScreenBmp(a, p); }
+    uint32_t NowMs() override { return real_->NowMs(); }
+    uint64_t NowUs() override { return real_->NowUs(); }
+    void SleepMs(uint32_t ms) override { real_->SleepMs(ms); }
+    kit::BoxAnswer AskYesNo(const std::string& t, const std::string& c) override { return real_->AskYesNo(t, c); }
+    void ShowMessage(const std::string& t, const std::string& c) override { real_->ShowMessage(t, c); }
+    int LoadImage(const std::string& p) override { return real_->LoadImage(p); }
+    int DeriveImage(int x, int y, int w, int h, int s) override { return real_->DeriveImage(x, y, w, h, s); }
+    int GetImageSize(int h, int* w, int* ht) override { return real_->GetImageSize(h, w, ht); }
+    int DeleteImage(int h) override { return real_->DeleteImage(h); }
+    void DeleteAllImages() override { real_->DeleteAllImages(); }
+    void SetBlendMode(int m, int v) override { real_->SetBlendMode(m, v); }
+    void SetDrawBright(int r, int g, int b) override { real_->SetDrawBright(r, g, b); }
+    void DrawRotated(double x, double y, double cx, double cy, double z, double a, int h, bool t,
+                     bool turn) override {
+        real_->DrawRotated(x, y, cx, cy, z, a, h, t, turn);
+    }
+    void DrawImage(int x, int y, int h, bool t) override { real_->DrawImage(x, y, h, t); }
+    void DrawStretched(int x1, int y1, int x2, int y2, int h, bool t) override {
+        real_->DrawStretched(x1, y1, x2, y2, h, t);
+    }
+    void DrawRect(int x, int y, int sx, int sy, int sw, int sh, int h, bool t, bool turn) override {
+        real_->DrawRect(x, y, sx, sy, sw, sh, h, t, turn);
+    }
+    void DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int h, bool t) override {
+        real_->DrawQuad(x1, y1, x2, y2, x3, y3, x4, y4, h, t);
+    }
+    void DrawCircleGauge(int x, int y, double p, int h) override { real_->DrawCircleGauge(x, y, p, h); }
+    void DrawBox(int x1, int y1, int x2, int y2, uint32_t c, bool f) override { real_->DrawBox(x1, y1, x2, y2, c, f); }
+    void DrawCircle(int x, int y, int r, uint32_t c, bool f) override { real_->DrawCircle(x, y, r, c, f); }
+    void DrawLine(int x1, int y1, int x2, int y2, uint32_t c, int t) override { real_->DrawLine(x1, y1, x2, y2, c, t); }
+    void DrawIndexed3D(const kit::Vertex3D* v, int n, const uint16_t* i, int t, int h, bool tr) override {
+        real_->DrawIndexed3D(v, n, i, t, h, tr);
+    }
+    void SetPerspective(float f) override { real_->SetPerspective(f); }
+    void SetCameraPosTarget(kit::Vec3 p, kit::Vec3 t) override { real_->SetCameraPosTarget(p, t); }
+    void SetCameraScreenCenter(float x, float y) override { real_->SetCameraScreenCenter(x, y); }
+    kit::Matrix GetViewMatrix() override { return real_->GetViewMatrix(); }
+    void SetViewMatrix(const kit::Matrix& m) override { real_->SetViewMatrix(m); }
+    void SetTextureAddress(int m) override { real_->SetTextureAddress(m); }
+    void SetLighting(bool on) override { real_->SetLighting(on); }
+    int CreateFont(const std::string& f, int s, int t, int ty, bool e, bool i) override {
+        return real_->CreateFont(f, s, t, ty, e, i);
+    }
+    int DeleteFont(int h) override { return real_->DeleteFont(h); }
+    int LoadFontFile(const std::string& p) override { return real_->LoadFontFile(p); }
+    void DrawText(int x, int y, const std::string& text, uint32_t color, int font) override {
+        if (color == kit::ColorCode(255, 255, 255)) texts.push_back({x, y, text, font, area_});
+        real_->DrawText(x, y, text, color, font);
+    }
+    int TextWidth(const std::string& t, int f) override { return real_->TextWidth(t, f); }
+    void DebugPrint(const std::string& t) override { real_->DebugPrint(t); }
+    void DebugClear() override { real_->DebugClear(); }
+    void GetKeyStates(uint8_t states[256]) override { std::copy_n(heldKeys, 256, states); }
+    uint32_t GetPad1State() override { return 0; }
+    std::string KeyName(int k) override { return real_->KeyName(k); }
+    void SetSoundCreateType(int t) override { real_->SetSoundCreateType(t); }
+    int LoadSound(const std::string& p) override { return real_->LoadSound(p); }
+    int PlaySound(int h, int t, bool f) override { return real_->PlaySound(h, t, f); }
+    int StopSound(int h) override { return real_->StopSound(h); }
+    int IsSoundPlaying(int h) override { return real_->IsSoundPlaying(h); }
+    int SetSoundVolume(int h, int v) override { return real_->SetSoundVolume(h, v); }
+    int SetSoundLoopSample(int h, int64_t f) override { return real_->SetSoundLoopSample(h, f); }
+    int DeleteSound(int h) override { return real_->DeleteSound(h); }
+    void DeleteAllSounds() override { real_->DeleteAllSounds(); }
+
+private:
+    std::unique_ptr<kit::Backend> real_;
+    kit::Rect area_{0, 0, kit::kScreenWidth, kit::kScreenHeight};
+};
+
+std::string Describe(const DrawnText& t, int width) {
+    std::ostringstream out;
+    out << '"' << t.text << "\" at (" << t.x << ", " << t.y << ") " << width << " wide, clipped to (" << t.area.x1
+        << ", " << t.area.y1 << ")-(" << t.area.x2 << ", " << t.area.y2 << ")";
+    return out.str();
+}
+
+}  // namespace
+
+class TextFit : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        WindowTest::SetUpTestSuite();
+        auto recorder = std::make_unique<TextRecorder>(kit::MakeSdlBackend());
+        recorder_ = recorder.get();
+        kit::InstallBackend(std::move(recorder));
+        kit::SetWindowMode(true);
+        ASSERT_EQ(kit::Init(), 0);
+    }
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        recorder_->texts.clear();
+        std::fill_n(recorder_->heldKeys, 256, 0);
+        ForgetSharedResources();
+        ResetInput();
+        InitInput();
+        SetDefaultKeyConfig();
+        g_graphics = new Module_Graphics();
+    }
+    void TearDown() override {
+        delete g_graphics;
+        g_graphics = nullptr;
+        ForgetSharedResources();
+        ResetInput();
+    }
+
+    // One input poll with only this key down (0 for none).
+    static void Poll(int key) {
+        std::fill_n(recorder_->heldKeys, 256, 0);
+        if (key) recorder_->heldKeys[key] = 1;
+        UpdateInput();
+    }
+
+    // The texts drawn since the last call, each checked against its box: a
+    // text that starts inside its clip ends inside it, and no two visible
+    // texts of one row run into each other. Returns what was drawn.
+    static std::vector<std::string> CheckDrawnTexts() {
+        struct Placed {
+            DrawnText t;
+            int width;
+        };
+        std::vector<Placed> shown;
+        for (const DrawnText& t : recorder_->texts) {
+            const bool starts = t.x >= t.area.x1 && t.x < t.area.x2 && t.y >= t.area.y1 && t.y < t.area.y2;
+            if (!starts) continue;  // scrolled out of its window on purpose
+            const int width = kit::TextWidth(t.text, t.font);
+            EXPECT_LE(t.x + width, t.area.x2) << "cut by its box: " << Describe(t, width);
+            shown.push_back({t, width});
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Placed& a = shown[i];
+                const Placed& b = shown[j];
+                // A row is a line of text; rows of one menu are apart by more than half of one.
+                const bool sameRow = std::abs(a.t.y - b.t.y) < 12;
+                const bool overlap = a.t.x < b.t.x + b.width && b.t.x < a.t.x + a.width;
+                EXPECT_FALSE(sameRow && overlap)
+                    << "overlap: " << Describe(a.t, a.width) << " and " << Describe(b.t, b.width);
+            }
+        std::vector<std::string> drawn;
+        for (const Placed& p : shown) drawn.push_back(p.t.text);
+        recorder_->texts.clear();
+        return drawn;
+    }
+
+    static TextRecorder* recorder_;
+};
+
+TextRecorder* TextFit::recorder_ = nullptr;
+
+TEST_F(TextFit, HudNumbersStayInTheirCells) {
+    struct Case {
+        int player, power, difficulty;
+        const char* shownPower;
+    };
+    for (const Case& c : {Case{0, 250, 0, "M"}, Case{0, 249, 1, "9"}, Case{1, 188, 2, "8"}}) {
+        SCOPED_TRACE(c.shownPower);
+        PlayStatus status;
+        status.player = c.player;
+        status.difficulty = c.difficulty;
+        status.highScore = 987654321;
+        status.score = 123456789;
+        status.power = c.power;
+        status.pointItems = 9999;
+        status.bombs = 2;
+        status.lives = 3;
+        Spriteset_StageSystem hud(status);
+        for (int frame = 0; frame < 60; ++frame) hud.Update();
+        recorder_->texts.clear();
+        hud.hudLayer()->Draw(0, 0);
+        const auto drawn = CheckDrawnTexts();
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.shownPower), drawn.end());
+        if (c.player == 1) EXPECT_NE(std::find(drawn.begin(), drawn.end(), "%"), drawn.end());
+    }
+}
+
+TEST_F(TextFit, ConfigurationLabelsVolumesAndBindingsFit) {
+    GetSoundVolumes() = SoundVolumes{100, 100};
+    Scene::ConfigScene scene;
+    scene.Start();
+    // The BGM row, with its volume lit.
+    Poll(kKeyDown);
+    scene.Update();
+    Poll(0);
+    scene.Update();
+    g_graphics->Draw(0, 0);
+    const auto menu = CheckDrawnTexts();
+    for (const char* text : {"BGM volume", "SE volume"}) {
+        EXPECT_EQ(std::count(menu.begin(), menu.end(), text), 1) << text;
+    }
+    EXPECT_EQ(std::count(menu.begin(), menu.end(), "100"), 2);
+
+    // The key table, opened from the first row.
+    Poll(kKeyUp);
+    scene.Update();
+    Poll(0);
+    scene.Update();
+    Poll(kKeyZ);
+    scene.Update();
+    Poll(0);
+    scene.Update();
+    g_graphics->Draw(0, 0);
+    const auto table = CheckDrawnTexts();
+    EXPECT_EQ(std::count(table.begin(), table.end(), "Charge/Slash"), 1);
+    EXPECT_EQ(std::count(table.begin(), table.end(), "Left Shift"), 1);
+}
+
+TEST_F(TextFit, EveryConversationLineFitsTheMessageWindow) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator("data/event")) files.push_back(entry.path().stem().string());
+    ASSERT_FALSE(files.empty());
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        Spriteset_Message set;
+        SpritesetTalkEventHost host(set, nullptr);
+        TalkEventInterpreter talk(host);
+        talk.Load(name);
+        talk.Start();
+        int lines = 0;
+        for (int frame = 0; talk.IsRunning() && frame < 3000; ++frame) {
+            // Each line is looked at once it is fully shown, just before the key moves on.
+            Poll(frame % 150 == 149 ? GetButtonKeyCode(kButtonOk) : 0);
+            talk.Update();
+            set.Update();
+            if (frame % 150 != 148) continue;
+            set.messageWindow().Draw(0, 0);
+            lines += static_cast<int>(CheckDrawnTexts().size());
+        }
+        EXPECT_FALSE(talk.IsRunning());
+        EXPECT_GT(lines, 4);
+    }
+}

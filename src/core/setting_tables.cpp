@@ -1,12 +1,12 @@
 #include "core/setting_tables.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "core/data_error.h"
 #include "core/file_reader.h"
 #include "core/line_reader.h"
+#include "core/number_cell.h"
 #include "kit/kit.h"
 
 namespace {
@@ -100,9 +100,11 @@ const std::string& GetSettingText(const std::string& table, const std::string& r
 
 double GetSettingNumber(const std::string& table, const std::string& row, int column) {
     const std::string& text = GetSettingText(table, row, column);
+    // Read as the other data tables read their numbers (sign and exponent
+    // allowed), but the whole cell must be the number.
     double value = 0;
     const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    auto [stop, error] = NumberPrefix(text, value);
     if (error != std::errc() || stop != end || !std::isfinite(value)) {
         throw CellError(table, row, column, " is \"" + text + "\", not a decimal number");
     }

@@ -44,7 +44,7 @@ void LoadSettingTable(const std::string& directory, const std::string& fileName)
 
 // Lookups, each throwing DataError when the value is missing or malformed.
 const std::string& GetSettingText(const std::string& table, const std::string& row, int column);
-// The whole cell must be a finite decimal number.
+// The whole cell must be a finite decimal number, as strtod reads one.
 double GetSettingNumber(const std::string& table, const std::string& row, int column);
 // The number truncated toward zero; it must fit an int.
 int GetSettingInteger(const std::string& table, const std::string& row, int column);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/data_error.h"
@@ -34,7 +33,6 @@ struct SoundState {
     std::unordered_map<NameId, size_t> effectKeys;
     std::vector<BGMRecord> music;
     std::unordered_map<NameId, size_t> musicKeys;
-    std::unordered_set<uint32_t> reportedKeys;  // missing keys already reported
     int bgmHandle = 0;
     int bgmIndex = -1;
     int fadeFrames = 0;
@@ -63,7 +61,21 @@ void ForEachSoundRow(FileReader& reader, const Kel::RowFunction& each) {
     }
 }
 
-void Debug(const std::string& text) { kit::Log(text); }
+// The manager's lines are for the game's developers only: a player never sees them.
+void Debug(const std::string& text) { kit::DebugLog(text); }
+
+// One request; name is how the caller named the effect, for the debug line
+// (null: the key came without a name and is shown as its number).
+void RequestEffect(NameId key, const std::string* name) {
+    SoundState& s = S();
+    if (key.empty()) return;
+    auto it = s.effectKeys.find(key);
+    if (it == s.effectKeys.end()) {
+        Debug("playSE '" + (name != nullptr ? *name : std::to_string(key.value())) + "' が見つかりません。");
+        return;
+    }
+    if (s.volumes.se != 0) s.effects[it->second].requested = true;
+}
 
 }  // namespace
 
@@ -166,32 +178,13 @@ bool SaveSoundSetting() {
     return WriteFileWhole(kSoundSettingFile, bytes);
 }
 
-void PlaySEByKey(NameId key) {
-    SoundState& s = S();
-    if (key.empty()) return;
-    auto it = s.effectKeys.find(key);
-    if (it == s.effectKeys.end()) {
-        // Once per key: a missing key asked for by every bullet would flood the log.
-        if (s.reportedKeys.insert(key.value()).second) {
-            Debug("playSE '" + std::to_string(key.value()) + "' が見つかりません。");
-        }
-        return;
-    }
-    if (s.volumes.se != 0) s.effects[it->second].requested = true;
-}
+void PlaySEByKey(NameId key) { RequestEffect(key, nullptr); }
+
+void PlaySEByName(const std::string& name) { RequestEffect(NameId(name), &name); }
 
 void ReportUnknownSEName(const std::string& name) {
-    SoundState& s = S();
     const NameId key(name);
-    if (key.empty() || s.effectKeys.count(key) != 0) return;
-    // By its name, once: PlaySEByKey then stays quiet about the key, which it
-    // could only show as a number.
-    if (s.reportedKeys.insert(key.value()).second) Debug("playSE '" + name + "' が見つかりません。");
-}
-
-void PlaySEByName(const std::string& name) {
-    ReportUnknownSEName(name);
-    PlaySEByKey(NameId(name));
+    if (!key.empty() && S().effectKeys.count(key) == 0) Debug("playSE '" + name + "' が見つかりません。");
 }
 
 void UpdateSound() {
@@ -226,10 +219,10 @@ void PlayBGMByName(const std::string& name) { PlayBGMByKey(NameId(name)); }
 
 void PlayBGMByIndex(int index) {
     SoundState& s = S();
-    if (index < 0 || static_cast<size_t>(index) >= s.music.size()) return;
     if (s.bgmHandle != 0) kit::DeleteSound(s.bgmHandle);
     s.bgmHandle = 0;
     s.bgmIndex = -1;
+    if (index < 0 || static_cast<size_t>(index) >= s.music.size()) return;
     kit::SetSoundCreateType(kit::kSoundStreamed);
     const BGMRecord& record = s.music[static_cast<size_t>(index)];
     const int handle = kit::LoadSound(record.path);

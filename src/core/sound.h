@@ -36,18 +36,19 @@ bool SaveSoundSetting();
 
 // One playback at the next UpdateSound, however often it is asked for in a
 // frame. Requests made while the effect volume is 0 are dropped; key 0 asks
-// for nothing.
+// for nothing. Each request for an effect that data/se/se.tsv lacks writes a
+// debug line, naming the effect by its name where it came with one.
 void PlaySEByKey(NameId key);
 void PlaySEByName(const std::string& name);
-// For a name a script gives to be played later by key: one line on standard
-// error naming it when data/se/se.tsv has no such effect.
+// For a name a script gives to be played later by key: a debug line naming
+// it when data/se/se.tsv has no such effect.
 void ReportUnknownSEName(const std::string& name);
 
 // Once a frame: plays the requested effects and steps the BGM fade.
 void UpdateSound();
 
 // Starts a BGM from its beginning, also the one already playing. An unknown
-// key only writes a debug line; an index outside the table does nothing.
+// key only writes a debug line; an index outside the table ends the BGM.
 void PlayBGMByKey(NameId key);
 void PlayBGMByName(const std::string& name);
 void PlayBGMByIndex(int index);

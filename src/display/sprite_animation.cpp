@@ -11,15 +11,23 @@ bool Sprite_Animation::Play(NameId graphic, NameId key, int firstFrame) {
 
 bool Sprite_Animation::SetAnimation(NameId key, int firstFrame) {
     keyId_ = key;
+    frameCount_ = 0;
     const GraphicAnimation* animation = definition_ ? definition_->FindAnimation(key) : nullptr;
-    if (!animation) {
-        frameCount_ = 0;
-        currentFrame_ = nullptr;
-        graph_ = 0;
-        return false;
+    if (animation && !animation->frames.empty()) {
+        frameCount_ = static_cast<int32_t>(animation->frames.size());
+        SetFrame(firstFrame);
+        return true;
     }
-    frameCount_ = static_cast<int32_t>(animation->frames.size());
-    return SetFrame(firstFrame);
+    // No such animation: the image stays for now. A looping sprite stops on
+    // it; a non-looping one is finished and loses it at its next Update. The
+    // frame index is kept, so a sprite that falls back to another key (an
+    // enemy without the key of its direction) goes on where it was.
+    if (loop_) {
+        currentFrame_ = nullptr;
+    } else {
+        finished_ = 1;
+    }
+    return false;
 }
 
 bool Sprite_Animation::SetFrame(int index) {
@@ -60,6 +68,11 @@ void Sprite_Animation::ResetAnimation() {
 
 void Sprite_Animation::Update() {
     if (!currentFrame_) return;
+    if (frameCount_ == 0) {
+        tick_ = 0;
+        graph_ = 0;
+        return;
+    }
     // A duration of 0 or less, possible in the data, still advances.
     if (++tick_ >= currentFrame_->duration) {
         tick_ = 0;

@@ -15,7 +15,9 @@ public:
     // flag is not cleared.
     bool Play(NameId graphic, NameId key, int firstFrame = 0);
     // Switches to another animation of the current graphic. An unknown key
-    // returns false and leaves the sprite without an image.
+    // returns false and keeps the image and the frame index: a looping sprite
+    // stays on the image, a non-looping one is finished and shows nothing
+    // from its next Update.
     bool SetAnimation(NameId key, int firstFrame = 0);
     // Shows a frame; a negative index re-applies the current one. Past the
     // end a looping animation wraps to 0 and a finished one keeps its last

@@ -2,6 +2,7 @@
 // share, and forwarding to the installed back end.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "kit/backend.h"
@@ -129,6 +130,12 @@ void Log(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+void DebugLog(std::string_view text) {
+    // Looked up at each line rather than once, so a test can turn it on and off.
+    const char* flag = std::getenv("ORVENNA_DEBUG");
+    if (flag != nullptr && std::string_view(flag) == "1") Log(text);
 }
 
 // ---------------------------------------------------------------- images --

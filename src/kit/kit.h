@@ -83,8 +83,11 @@ void ShowMessage(const std::string& text, const std::string& caption);
 
 // -------------------------------------------------------------------- log --
 
-// Debug output: one line to standard error.
+// One line to standard error: what a player or a modder needs to see.
 void Log(std::string_view text);
+// A debug line for the game's developers, never shown to a player: dropped
+// unless the environment variable ORVENNA_DEBUG is "1", then written as Log.
+void DebugLog(std::string_view text);
 
 // ---------------------------------------------------------------- images --
 

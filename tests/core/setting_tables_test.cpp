@@ -95,17 +95,22 @@ TEST_F(SettingTablesTest, LoadAllClearsAndLoadsInSortedOrder) {
 }
 
 TEST_F(SettingTablesTest, ReadsNumbersAndText) {
-    dir_.Write("data/setting/V.tsv", "Version\t1.0.0\nA\t-2.9\t0.5\t42\t+1\n");
+    dir_.Write("data/setting/V.tsv", "Version\t1.0.0\nA\t-2.9\t0.5\t42\t+1\t1e2\t+2.5E-1\t.5\n");
     LoadAllSettingTables();
     EXPECT_EQ(GetSettingText("V", "Version", 0), "1.0.0");
     EXPECT_EQ(GetSettingNumber("V", "A", 0), -2.9);
     EXPECT_EQ(GetSettingInteger("V", "A", 0), -2);
     EXPECT_EQ(GetSettingInteger("V", "A", 1), 0);
     EXPECT_EQ(GetSettingInteger("V", "A", 2), 42);
+    // Sign and exponent as the C library's decimal conversion takes them.
+    EXPECT_EQ(GetSettingInteger("V", "A", 3), 1);
+    EXPECT_EQ(GetSettingNumber("V", "A", 4), 100.0);
+    EXPECT_EQ(GetSettingNumber("V", "A", 5), 0.25);
+    EXPECT_EQ(GetSettingNumber("V", "A", 6), 0.5);
 }
 
 TEST_F(SettingTablesTest, MissingOrMalformedValuesNameTheFileAndLine) {
-    dir_.Write("data/setting/S.tsv", "/ header\nGood\t1\nBad\t12x\nHuge\t1e3\t99999999999\tnan\tinf\t0x10\t+1\n");
+    dir_.Write("data/setting/S.tsv", "/ header\nGood\t1\nBad\t12x\nHuge\t1e999\t99999999999\tnan\tinf\t0x10\t+-1\t1e\n");
     LoadAllSettingTables();
     struct Case {
         std::function<void()> lookup;
@@ -117,12 +122,13 @@ TEST_F(SettingTablesTest, MissingOrMalformedValuesNameTheFileAndLine) {
         {[] { GetSettingText("S", "Good", 1); }, "data/setting/S.tsv:2: column 1 of row \"Good\" in setting table \"S\": the row has only 1 column"},
         {[] { GetSettingText("S", "Good", -1); }, "data/setting/S.tsv:2: column -1 of row \"Good\""},
         {[] { GetSettingNumber("S", "Bad", 0); }, "data/setting/S.tsv:3: column 0 of row \"Bad\" in setting table \"S\" is \"12x\", not a decimal number"},
-        {[] { GetSettingNumber("S", "Huge", 0); }, "S.tsv:4: column 0 of row \"Huge\" in setting table \"S\" is \"1e3\""},
+        {[] { GetSettingNumber("S", "Huge", 0); }, "S.tsv:4: column 0 of row \"Huge\" in setting table \"S\" is \"1e999\", not a decimal number"},
         {[] { GetSettingInteger("S", "Huge", 1); }, "S.tsv:4: column 1 of row \"Huge\" in setting table \"S\" is too large"},
         {[] { GetSettingNumber("S", "Huge", 2); }, "is \"nan\", not a decimal number"},
         {[] { GetSettingNumber("S", "Huge", 3); }, "is \"inf\", not a decimal number"},
         {[] { GetSettingNumber("S", "Huge", 4); }, "is \"0x10\", not a decimal number"},
-        {[] { GetSettingNumber("S", "Huge", 5); }, "is \"+1\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Huge", 5); }, "is \"+-1\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Huge", 6); }, "is \"1e\", not a decimal number"},
     };
     for (const Case& c : cases) EXPECT_THAT(ErrorOf(c.lookup), HasSubstr(c.message));
     EXPECT_EQ(ErrorOf([] { GetSettingNumber("S", "Good", 0); }), "");

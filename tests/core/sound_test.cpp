@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/sound.h"
@@ -25,15 +27,18 @@ const char kBGMTable[] =
     "NoTitle\ttitle.ogg\t5\n"
     "EmptyLoop\ttitle.ogg\t\tTitle\n";
 
+// The manager's debug lines are asked for: the tests read them on standard error.
 class SoundManager : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("ORVENNA_DEBUG", "1", 1);
         dir.Write("data/se/se.tsv", kSETable);
         for (const char* f : {"ok.wav", "half.wav", "loud.wav"}) dir.Write(std::string("data/se/") + f, "RIFF");
         dir.Write("bgm/bgm.tsv", kBGMTable);
         dir.Write("bgm/title.ogg", "OggS");
         dir.Write("bgm/stage1.ogg", "OggS");
     }
+    void TearDown() override { unsetenv("ORVENNA_DEBUG"); }
 
     void Init() {
         testing::internal::CaptureStderr();
@@ -144,22 +149,32 @@ TEST_F(SoundManager, EffectVolumesScaleOverTheWholeRange) {
     EXPECT_EQ(EffectVolume(2000000000, 100), 255);
 }
 
-TEST_F(SoundManager, MissingKeyIsReportedOnce) {
+TEST_F(SoundManager, EachRequestForAMissingEffectWritesADebugLine) {
     Init();
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 100; ++i) PlaySEByName("NOPE");
-    PlaySEByKey(NameId("NOPE"));
-    PlaySEByKey(NameId("GONE"));
-    PlaySEByKey(NameId("GONE"));
-    const std::string err = testing::internal::GetCapturedStderr();
+    auto linesOf = [](const std::function<void()>& requests) {
+        testing::internal::CaptureStderr();
+        requests();
+        return testing::internal::GetCapturedStderr();
+    };
     // A name is shown as written; a key that came without one, as its number.
-    const std::string byName = "playSE 'NOPE' が見つかりません。";
-    const std::string byKey = "playSE '" + std::to_string(NameId("GONE").value()) + "' が見つかりません。";
-    EXPECT_NE(err.find(byName), std::string::npos);
-    EXPECT_EQ(err.find(byName), err.rfind(byName));
-    EXPECT_EQ(err.find(std::to_string(NameId("NOPE").value())), std::string::npos);
-    EXPECT_NE(err.find(byKey), std::string::npos);
-    EXPECT_EQ(err.find(byKey), err.rfind(byKey));
+    const std::string byName = "playSE 'NOPE' が見つかりません。\n";
+    const std::string byKey = "playSE '" + std::to_string(NameId("GONE").value()) + "' が見つかりません。\n";
+    EXPECT_EQ(linesOf([] {
+                  for (int i = 0; i < 3; ++i) PlaySEByName("NOPE");
+                  PlaySEByKey(NameId("GONE"));
+                  PlaySEByKey(NameId("GONE"));
+                  PlaySEByName("SYSTEM_CURSOR_OK");
+              }),
+              byName + byName + byName + byKey + byKey);
+    // Unasked, the lines stay out of the player's terminal.
+    unsetenv("ORVENNA_DEBUG");
+    EXPECT_EQ(linesOf([] {
+                  PlaySEByName("NOPE");
+                  PlaySEByKey(NameId("GONE"));
+                  PlayBGMByName("NOPE");
+                  InitSound();
+              }),
+              "");
 }
 
 TEST_F(SoundManager, MissingTablesLeaveEverythingSilent) {
@@ -235,17 +250,20 @@ TEST_F(SoundManager, StopAndResume) {
     EXPECT_FALSE(IsBGMPlaying("Stage1"));
 }
 
-TEST_F(SoundManager, IndexOutsideTheTableDoesNothing) {
+TEST_F(SoundManager, IndexOutsideTheTableEndsTheBGM) {
     Init();
-    PlayBGMByIndex(0);
-    const int h = HandleOf("bgm/title.ogg");
     for (int index : {-1, 2, 1000}) {
+        PlayBGMByIndex(0);
+        const int h = HandleOf("bgm/title.ogg");
+        kit.calls.clear();
         PlayBGMByIndex(index);
-        EXPECT_TRUE(IsBGMPlaying("Title")) << index;
+        EXPECT_FALSE(IsBGMPlaying("Title")) << index;
+        EXPECT_EQ(kit.sounds().count(h), 0u) << index;
+        EXPECT_EQ(Args("DeleteSound"), (std::vector<std::vector<double>>{{double(h)}})) << index;
+        // Nothing is left to resume.
+        ResumeBGM();
+        EXPECT_EQ(kit.Count("LoadSound") + kit.Count("PlaySound"), 0) << index;
     }
-    EXPECT_EQ(kit.sounds().count(h), 1u);
-    EXPECT_EQ(kit.Count("LoadSound"), 1);
-    EXPECT_EQ(kit.Count("DeleteSound"), 0);
 }
 
 TEST_F(SoundManager, AFailedStartLeavesNothingToResume) {

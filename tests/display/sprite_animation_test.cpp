@@ -103,14 +103,27 @@ TEST_F(SpriteAnimationTest, UnknownGraphicKeepsTheImageAndTheNextUpdateIsSafe) {
     EXPECT_EQ(sprite->currentFrame(), nullptr);
 }
 
-TEST_F(SpriteAnimationTest, UnknownKeyLeavesNoImage) {
-    ASSERT_TRUE(sprite->Play(kShip, kFly));
-    EXPECT_FALSE(sprite->SetAnimation(NameId("MoveLeft")));
-    EXPECT_EQ(sprite->graph(), 0);
+// An unknown key keeps the image: a looping sprite stops on it and, falling
+// back to a known key, goes on from the frame it was at; a non-looping one is
+// finished and shows nothing from its next update.
+TEST_F(SpriteAnimationTest, UnknownKeyKeepsTheImageUntilTheSpriteMovesOn) {
+    ASSERT_TRUE(sprite->Play(kShip, kBoom));
+    Run(2);
+    ASSERT_EQ(sprite->graph(), 202);
+    EXPECT_FALSE(sprite->SetAnimation(NameId("MoveLeft"), -1));
+    EXPECT_EQ(Run(4), (std::vector<int>{202, 202, 202, 202}));
     EXPECT_FALSE(sprite->finished());
     sprite->Draw(0, 0);
+    EXPECT_EQ(kit->Count("DrawRotated"), 1);
+    EXPECT_TRUE(sprite->SetAnimation(kFly, -1));
+    EXPECT_EQ(sprite->graph(), 102);
+
+    sprite->SetLoop(false);
+    EXPECT_FALSE(sprite->SetAnimation(NameId("MoveLeft"), -1));
+    EXPECT_EQ(sprite->graph(), 102);
+    EXPECT_TRUE(sprite->finished());
+    EXPECT_EQ(Run(2), (std::vector<int>{0, 0}));
+    kit->calls.clear();
+    sprite->Draw(0, 0);
     EXPECT_EQ(kit->Count("DrawRotated"), 0);
-    // The graphic is still known: a known key brings the image back.
-    EXPECT_TRUE(sprite->SetAnimation(kBoom));
-    EXPECT_EQ(sprite->graph(), 201);
 }

@@ -212,9 +212,14 @@ std::vector<BrokenTree> Rows() {
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "function main()", "function main("); }, true,
          kMenus, 0, {enemyBox + "SCRIPT SYNTAX ERROR: [string \"data/enemy/drone.lua\"]:"}, {}},
         // The drones of stage 1 come from frame 120; each asks for its shot's
-        // sound effect at once and then fails, the game going on.
+        // sound effect at once and then fails, the game going on. The debug
+        // line that says so is written only when asked for.
         {"MissingSoundKeyAScriptAsksFor",
-         [](const DataTree& t) { t.Replace("data/se/se.tsv", "ENEMY_SHOT1\t", "/ ENEMY_SHOT1\t"); }, true,
+         [](const DataTree& t) {
+             t.Replace("data/se/se.tsv", "ENEMY_SHOT1\t", "/ ENEMY_SHOT1\t");
+             setenv("ORVENNA_DEBUG", "1", 1);
+         },
+         true,
          kStagePlayed, 0, {"playSE 'ENEMY_SHOT1' が見つかりません。", kInStage}, {"box ["}},
         {"EnemyScriptRuntimeError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "  SetVelocity(0, 3)\n", "  SetVelocty(0, 3)\n"); },

@@ -260,6 +260,18 @@ std::vector<BrokenTree> Rows() {
         {"ArchiveCutInHalf", CutArchive([](size_t size) { return size / 2; }), false, kMenus, 1, kArchiveSkipped, {}},
         {"ArchiveCutInsideItsHeader", CutArchive([](size_t) { return size_t{10}; }), false, kMenus, 1,
          {"/data.dat skipped: ", scriptBox + "SCRIPT FILE ERROR: cannot open data/script/common.lua"}, {}},
+
+        // An enemy script that never yields is stopped at the shipped limit,
+        // reported, and the stage plays on until the window closes.
+        {"EnemyScriptNeverYields",
+         [](const DataTree& t) {
+             t.Replace("data/enemy/drone.lua", "function main()\n", "function main()\n  while true do end\n");
+         },
+         true, kStagePlayed, 0,
+         {"script error (dropped): [string \"data/enemy/drone.lua\"]:6: the call ran past 10000000 instructions "
+          "without returning to the game",
+          kInStage},
+         {"box ["}},
     };
 }
 

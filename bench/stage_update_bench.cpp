@@ -1,6 +1,7 @@
 // The cost of one stage frame against the number of enemy bullets, with the player's
 // graze and hit tests on every bullet, with and without bullet-cancelling shots, and
-// with lasers cut by a player beam. The cost should grow linearly with the bullets.
+// with lasers cut by a player beam, and with enemies running the game's own scripts.
+// The cost should grow linearly with the bullets.
 //
 // The world is the game's own: the first ship at full power with its shot held (its
 // options and shots move and hit too), and the balance tables read from our data/.
@@ -21,9 +22,11 @@
 
 #include "core/input.h"
 #include "core/play_status.h"
+#include "core/script_host.h"
 #include "core/setting_tables.h"
 #include "core/trig.h"
 #include "kit/headless/headless.h"
+#include "script/enemy_definitions.h"
 #include "world/mover.h"
 #include "world/object_player_vireth.h"
 #include "world/stage.h"
@@ -73,7 +76,11 @@ public:
     Stage* world = nullptr;
 };
 
-enum Scenario { kRain = 0, kBomb = 1, kLasers = 2 };
+enum Scenario { kRain = 0, kBomb = 1, kLasers = 2, kScripted = 3 };
+
+// The enemies of the scripted scenario: the game's start-up scripts and enemy types.
+constexpr int kScriptedEnemies = 100;
+constexpr const char* kEnemyTypes[] = {"drone", "spinner", "turret", "lancer"};
 
 class StageBench {
 public:
@@ -85,6 +92,10 @@ public:
             InitTrigTables();
             InitInput();
             LoadAllSettingTables();
+            OpenScriptState();
+            for (const char* file : {"data/script/common.lua", "data/script/system.lua"})
+                if (!RunScriptFile(file, GetScriptState())) std::fprintf(stderr, "%s\n", GetLastScriptError().c_str());
+            LoadEnemyDefinitions();
             return backend;
         }();
         kit_ = &headless;
@@ -118,6 +129,11 @@ public:
 
     void Refill() {
         while (static_cast<int>(world_->GetEnemyBullets().GetLive().size()) < bullets_) SpawnBullet();
+        if (scenario_ != kScripted) return;
+        for (int n = static_cast<int>(world_->GetEnemies().GetLive().size()); n < kScriptedEnemies; ++n) {
+            const double argument = Percent() % 3 - 1;
+            world_->NewEnemy(Uniform(20, 364), Uniform(0, 150), NameId(kEnemyTypes[Percent() % 4]), {&argument, 1});
+        }
     }
     // The shot key held, as in play.
     void ReadInput() {
@@ -197,8 +213,8 @@ void BM_StageUpdate(benchmark::State& state) {
 }  // namespace
 
 // Arguments: enemy bullets; 0 rain, 1 rain under eleven bomb circles, 2 rain with
-// lasers cut by a player beam.
+// lasers cut by a player beam, 3 rain with 100 scripted enemies.
 BENCHMARK(BM_StageUpdate)
-    ->ArgsProduct({{500, 5000, 20000}, {kRain, kBomb, kLasers}})
+    ->ArgsProduct({{500, 5000, 20000}, {kRain, kBomb, kLasers, kScripted}})
     ->ArgNames({"bullets", "scenario"})
     ->Unit(benchmark::kMicrosecond);

@@ -77,7 +77,8 @@ medians() {
       t = ms(col(mode == "world" || mode == "sprites" ? "cpu_time" : "real_time"), col("time_unit"))
       if (mode == "world") {
         split(name, part, "/"); sub(/.*:/, "", part[2]); sub(/.*:/, "", part[3])
-        look = part[3] == 0 ? "rain" : part[3] == 1 ? "rain under 11 bomb circles" : "rain with lasers cut by a beam"
+        look = part[3] == 0 ? "rain" : part[3] == 1 ? "rain under 11 bomb circles" : \
+               part[3] == 2 ? "rain with lasers cut by a beam" : "rain with 100 scripted enemies"
         printf "| %s | %s | %.3f ms | %.1f ns | %.1f | %.0f |\n", part[2], look, t, col("per_bullet") * 1e9, col("allocs"),
                col("player_shots")
       } else if (mode == "render") {

@@ -4,6 +4,7 @@ extern "C" {
 #include <lauxlib.h>
 }
 
+#include "core/script_call_limit.h"
 #include "kit/kit.h"
 
 namespace {
@@ -53,6 +54,7 @@ int CallDroppingErrors(lua_State* L, int nargs, int nresults) {
     const int function = lua_gettop(L) - nargs;
     lua_pushcfunction(L, ReportingHandler);
     lua_insert(L, function);
+    ScriptCallBudget budget;
     const int status = lua_pcall(L, nargs, nresults, function);
     lua_remove(L, function);
     return status;

@@ -8,6 +8,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "core/script_call_limit.h"
 #include "kit/kit.h"
 
 namespace {
@@ -47,6 +48,7 @@ void OpenScriptStateWith(std::initializer_list<lua_CFunction> modules) {
     lua_State* L = luaL_newstate();
     if (!L) throw std::runtime_error("cannot create the Lua state");
     luaL_openlibs(L);
+    WatchScriptCalls(L);
     for (lua_CFunction open : modules) open(L);
     g_state = L;
 }
@@ -92,7 +94,10 @@ bool RunScriptFile(const std::string& path, lua_State* L) {
     int status = luaL_loadbuffer(L, buffer.data(), buffer.size(), path.c_str());
     SetScriptErrorText(L, status);
     if (status != 0) return false;
-    status = lua_pcall(L, 0, 0, 0);
+    {
+        ScriptCallBudget budget;
+        status = lua_pcall(L, 0, 0, 0);
+    }
     SetScriptErrorText(L, status);
     return status == 0;
 }
@@ -205,6 +210,7 @@ bool ScriptHost::CallFunction(const char* name, ScriptValueList* results, int n,
         return false;
     }
     const int argc = args ? args->PushAll(L_) : 0;
+    ScriptCallBudget budget;
     const int status = lua_pcall(L_, argc, n, handlerIndex);
     if (status != 0) {
         const char* message = lua_tostring(L_, -1);

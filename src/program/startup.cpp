@@ -6,6 +6,7 @@
 #include "core/archive_setup.h"
 #include "core/data_error.h"
 #include "core/input.h"
+#include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "core/setting_tables.h"
 #include "core/sound.h"
@@ -27,7 +28,11 @@ StartupSteps DefaultStartupSteps() {
         }
     };
     s.initSound = InitSound;
-    s.loadSettingTables = LoadAllSettingTables;
+    s.loadSettingTables = [] {
+        LoadAllSettingTables();
+        static const CachedSetting kCallLimit("Script", "CallInstructionLimit", 0);
+        SetScriptCallLimit(kCallLimit.Integer());
+    };
     s.openScriptState = OpenScriptState;
     s.runStartupScript = [](const std::string& path) { return RunScriptFile(path, GetScriptState()); };
     s.closeScriptState = CloseScriptState;

@@ -9,7 +9,6 @@
 #include "display/spriteset_hp_gauge.h"
 #include "display/spriteset_stage.h"
 #include "display/spriteset_stage_back.h"
-#include "kit/kit.h"
 #include "scenes/stage_scene.h"
 #include "scenes/stage_scene_bridge.h"
 #include "script/talk_event_interpreter.h"
@@ -127,12 +126,7 @@ void StageScene::StartTalk() {
 void StageScene::ResetTalk() { talk_->Reset(); }
 
 void StageScene::PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments) {
-    try {
-        talk_->PushCommand(keyword, std::vector<std::string>(arguments.begin(), arguments.end()));
-    } catch (const std::invalid_argument& error) {
-        // Thrown on through the script's C frames it would end the program.
-        kit::Log(std::string("_PushTalkCommand: ") + error.what() + "; the command is left out");
-    }
+    talk_->PushCommand(keyword, std::vector<std::string>(arguments.begin(), arguments.end()));
 }
 
 void StageScene::AddTalkGoto(int32_t frame) { talk_->AddGoto(frame); }

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+extern "C" {
+#include <lauxlib.h>
+}
+
 #include "core/dropped_script_errors.h"
 #include "core/number_cell.h"
 #include "core/script_host.h"
@@ -17,6 +21,21 @@ T ReadFinite(const std::string& cell, const char* what) {
     const T value = ReadNumberCell<T>(cell, what);
     if (!std::isfinite(value)) ThrowBadCell(what, cell, "is not a finite number");
     return value;
+}
+
+// The called function's stand-in, so that the look-up of the name is
+// protected and reported too: arguments where, name, then the texts.
+int CallByName(lua_State* L) {
+    const char* name = lua_tostring(L, 2);
+    lua_getglobal(L, name);
+    if (!lua_isfunction(L, -1)) {
+        return luaL_error(L, "%s: CALL %s: the stage scripts have no function of that name", lua_tostring(L, 1),
+                          name);
+    }
+    lua_replace(L, 1);
+    lua_remove(L, 2);
+    lua_call(L, lua_gettop(L) - 1, 0);
+    return 0;
 }
 
 }  // namespace
@@ -62,12 +81,15 @@ void Command_Call::SetArguments(uint32_t frame, const std::vector<std::string>& 
 
 void Command_Call::Execute(StageSceneApi&, StageEventInterpreter& interpreter) {
     lua_State* L = interpreter.ScriptState();
-    // The function, its texts and the error handler.
-    if (!L || !lua_checkstack(L, static_cast<int>(arguments_.size()) + 2)) return;
+    // The stand-in, its texts and the error handler.
+    const int argc = static_cast<int>(arguments_.size()) + 2;
+    if (!L || !lua_checkstack(L, argc + 2)) return;
     LuaStackGuard guard(L);
-    lua_getglobal(L, function_.c_str());
+    lua_pushcfunction(L, CallByName);
+    lua_pushlstring(L, where_.data(), where_.size());
+    lua_pushlstring(L, function_.data(), function_.size());
     for (const std::string& argument : arguments_) lua_pushlstring(L, argument.data(), argument.size());
-    CallDroppingErrors(L, static_cast<int>(arguments_.size()), 0);
+    CallDroppingErrors(L, argc, 0);
 }
 
 void Command_Goto::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {

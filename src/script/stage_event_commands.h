@@ -45,7 +45,8 @@ public:
 };
 
 // CALL: a global function of the stage's Lua state with the remaining cells
-// as texts; its errors are dropped (and logged).
+// as texts; its errors, a missing function among them, are dropped (and
+// logged with the timeline's file and line).
 class Command_Call : public CommandBase {
 public:
     uint32_t GetArgumentCount() const override { return 1; }

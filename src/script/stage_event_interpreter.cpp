@@ -12,6 +12,7 @@ extern "C" {
 
 #include "core/file_reader.h"
 #include "core/line_reader.h"
+#include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "kit/kit.h"
 #include "script/enemy_storage_access.h"
@@ -69,6 +70,7 @@ void StageEventInterpreter::OpenScriptState() {
     if (!state_) throw std::bad_alloc();
     lua_State* L = state_.get();
     luaL_openlibs(L);
+    WatchScriptCalls(L);
     OpenCommonScriptModule(L);
     OpenStageScriptModule(L);
     lua_register(L, "GetEnemyStorageElem", GetEnemyStorageElem);
@@ -94,6 +96,7 @@ void StageEventInterpreter::ReadCommandFile(const std::string& path) {
         if (row.size() < 2) return;
         const std::vector<std::string> arguments(row.begin() + 2, row.end());
         if (Command command = MakeCommand(NameId(row[1]), frame, arguments)) {
+            command->SetWhere(reader.Path() + ":" + std::to_string(reader.LineNumber()));
             commands_.push_back(command);
         } else {
             Kel::WarnRowLeftOut(reader, row[1], StageCommandFactoryMap().count(NameId(row[1])) != 0);

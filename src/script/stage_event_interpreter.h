@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -47,9 +48,13 @@ public:
         virtual void SetArguments(uint32_t frame, const std::vector<std::string>& arguments) = 0;
         virtual void Execute(StageSceneApi& scene, StageEventInterpreter& interpreter) = 0;
         uint32_t frame() const { return frame_; }
+        // "file:line" of the timeline line it came from, for messages.
+        void SetWhere(std::string where) { where_ = std::move(where); }
+        const std::string& where() const { return where_; }
 
     protected:
         uint32_t frame_ = 0;
+        std::string where_;
     };
     using Command = std::shared_ptr<CommandBase>;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ int Spawn(lua_State* L, const char* function, double x, double y, const char* na
     CheckPosition(L, function, x, y);
     return scene.CreateEnemy(x, y, NameId(TextOrEmpty(name)),
                              std::span<const double>(params, static_cast<size_t>(count)));
+}
+
+// The talk's complaint about the command, "" when it took it.
+std::string TalkCommandProblem(StageSceneApi& scene, const char* keyword, int count, const char* const* args) {
+    try {
+        scene.PushTalkCommand(TextOrEmpty(keyword), std::vector<std::string>(args, args + count));
+    } catch (const std::invalid_argument& error) {
+        return error.what();
+    }
+    return {};
 }
 
 }  // namespace
@@ -97,8 +108,13 @@ void ShowPicture(lua_State* L, const char* file, int x, int y, int fadeIn, int h
 
 void PushTalkCommand(lua_State* L, const char* keyword, int count, const char* const* args) {
     StageSceneApi& scene = Scene(L, "_PushTalkCommand");
-    const std::vector<std::string> arguments(args, args + count);
-    scene.PushTalkCommand(TextOrEmpty(keyword), arguments);
+    {
+        // Gone before the error leaves by longjmp, which runs no destructor.
+        const std::string problem = TalkCommandProblem(scene, keyword, count, args);
+        if (problem.empty()) return;
+        lua_pushstring(L, ("_PushTalkCommand: " + problem).c_str());
+    }
+    lua_error(L);
 }
 
 void LoadTalkEvent(lua_State* L, const char* name) { Scene(L, "LOAD").LoadTalkEvent(TextOrEmpty(name)); }

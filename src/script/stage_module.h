@@ -34,7 +34,8 @@ void StartTalkEvent(lua_State* L, const char* name);
 // The talk's jump moves the stage counter too: the same range as Goto.
 void AddGotoCommandToTalk(lua_State* L, int frame);
 void ShowPicture(lua_State* L, const char* file, int x, int y, int fadeIn, int hold, int fadeOut);
-// args holds count texts.
+// args holds count texts. A malformed number raises a script error naming
+// the command.
 void PushTalkCommand(lua_State* L, const char* keyword, int count, const char* const* args);
 void LoadTalkEvent(lua_State* L, const char* name);
 void ResetTalk(lua_State* L);

@@ -67,6 +67,7 @@ public:
     virtual void StartTalkEvent(const std::string& name) = 0;
     virtual void LoadTalkEvent(const std::string& name) = 0;
     virtual void ResetTalk() = 0;
+    // Throws std::invalid_argument, naming the command, for a malformed number.
     virtual void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments) = 0;
     virtual void AddTalkGoto(int32_t frame) = 0;
     virtual void StartTalk() = 0;

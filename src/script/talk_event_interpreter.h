@@ -81,8 +81,9 @@ public:
     static Command MakeCommand(NameId keyword, const std::vector<std::string>& arguments);
     // Appends one command from a script, its texts used as they stand (blanks,
     // commas and empty texts included); an empty keyword adds nothing. Throws
-    // std::invalid_argument for a malformed number: the script binding turns
-    // it into a script error naming the function.
+    // std::invalid_argument, naming the command, for a malformed number: the
+    // script binding turns it into a Lua error in the calling script, naming
+    // _PushTalkCommand and the command.
     void PushCommand(const std::string& keyword, const std::vector<std::string>& arguments);
     // Appends a GOTO to that stage frame.
     void AddGoto(int32_t frame);

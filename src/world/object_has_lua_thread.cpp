@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/dropped_script_errors.h"
+#include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "kit/kit.h"
 #include "world/controlee_stack.h"
@@ -19,6 +20,7 @@ struct NewThreadRequest {
 int MakeAnchoredThread(lua_State* L) {
     auto* request = static_cast<NewThreadRequest*>(lua_touserdata(L, 1));
     request->thread = lua_newthread(L);
+    WatchScriptCalls(request->thread);
     // Anchored in the registry: a coroutine resumed from C is otherwise not reachable
     // by the collector.
     request->ref = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -86,6 +88,19 @@ void Object_HasLuaThread::ResumeThread() {
         return;
     }
     if (finished_ || !thread_) return;
+    const int status = Resume();
+    if (status == LUA_YIELD) return;
+    finished_ = true;
+    if (status == 0) return;
+    // An error that the count hook raised leaves the dead thread with its
+    // hooks switched off, and the object's hook calls still run on its
+    // thread: they get a fresh one, watched again.
+    ReleaseThread();
+    NewThread();
+    finished_ = true;
+}
+
+int Object_HasLuaThread::Resume() {
     const bool yielded = lua_status(thread_) == LUA_YIELD;
     if (!yielded) lua_settop(thread_, 0);
     // Whatever the resume leaves (yielded values, results, an error) goes.
@@ -96,16 +111,16 @@ void Object_HasLuaThread::ResumeThread() {
         lua_pushboolean(thread_, 1);
     } else {
         argc = PushMainFunction();
-        if (argc < 0) return;
+        if (argc < 0) return LUA_YIELD;
     }
     int status;
     {
         ControleeScope scope(this);
+        ScriptCallBudget budget;
         status = lua_resume(thread_, argc);
     }
-    if (status == LUA_YIELD) return;
-    finished_ = true;
-    if (status != 0) ReportFailedResume(thread_);
+    if (status != 0 && status != LUA_YIELD) ReportFailedResume(thread_);
+    return status;
 }
 
 void Object_HasLuaThread::CallScriptFunction(const char* name, double number) { CallHook(name, 1, number, 0.0); }
@@ -123,6 +138,7 @@ void Object_HasLuaThread::CallHook(const char* name, int argc, double first, dou
     HookCallRequest request{name, argc, {first, second}};
     {
         ControleeScope scope(this);
+        ScriptCallBudget budget;
         lua_cpcall(thread_, RunHookCall, &request);
     }
     lua_settop(thread_, top);

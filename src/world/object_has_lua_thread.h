@@ -68,6 +68,9 @@ protected:
 private:
     void NewThread();
     void ReleaseThread();
+    // Resumes or starts the coroutine once; its status (LUA_YIELD also when
+    // there was nothing to start). A failure is reported.
+    int Resume();
     void CallHook(const char* name, int argc, double first, double second);
 
     lua_State* thread_ = nullptr;

@@ -49,7 +49,7 @@ TEST(SettingData, EveryLineIsInShape) {
             EXPECT_EQ(problem, "") << entry.path().string() << ":" << number;
         }
     }
-    EXPECT_EQ(files, 4);
+    EXPECT_EQ(files, 5);
 }
 
 TEST(SettingData, EveryValueTheGameReadsParses) {
@@ -83,6 +83,7 @@ TEST(SettingData, EveryValueTheGameReadsParses) {
         {"Logo", "WingLight", 1},
         {"Logo", "GreenEarth", 1},
         {"Logo", "EarthEffect", 1},
+        {"Script", "CallInstructionLimit", 1},
     };
     GetSettingTables().clear();
     ASSERT_TRUE(LoadSettingTableFiles(kDir + "*.tsv", kDir));

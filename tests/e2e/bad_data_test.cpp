@@ -281,6 +281,18 @@ std::vector<BrokenTree> Rows() {
          },
          true, kMenus, 0, {"/data.dat skipped: entry name \"../../evil.lua\" holds a path separator"},
          {"evil.lua ran", "box ["}},
+
+        // An enemy script that never yields is stopped at the shipped limit,
+        // reported, and the stage plays on until the window closes.
+        {"EnemyScriptNeverYields",
+         [](const DataTree& t) {
+             t.Replace("data/enemy/drone.lua", "function main()\n", "function main()\n  while true do end\n");
+         },
+         true, kStagePlayed, 0,
+         {"script error (dropped): [string \"data/enemy/drone.lua\"]:6: the call ran past 10000000 instructions "
+          "without returning to the game",
+          kInStage},
+         {"box ["}},
     };
 }
 

@@ -182,7 +182,10 @@ TEST_F(StageTimeline, CallPassesTextsAndItsJumpRestartsTheList) {
     EXPECT_EQ(lua_gettop(L), top);
     // The dropped errors are still shown to the data author.
     EXPECT_NE(errors.find("boom"), std::string::npos);
-    EXPECT_NE(errors.find("attempt to call a nil value"), std::string::npos);
+    // A name without a function is named with its timeline line.
+    for (const char* text : {"data/stage/stage1.csv:2: CALL NotAFunction: the stage scripts have no function",
+                             "data/stage/stage1.csv:3: CALL Missing: the stage scripts have no function"})
+        EXPECT_NE(errors.find(text), std::string::npos) << errors;
 }
 
 TEST_F(StageTimeline, JumpsFromATalkOrAnEnemyRerunNothing) {

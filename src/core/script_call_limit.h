@@ -1,0 +1,45 @@
+// A script call that never comes back to the game (a loop without a yield)
+// would freeze it for good: no frame, no window events, no way out but a kill.
+// So every Lua state the game runs scripts in carries a count hook, and every
+// call the game makes into Lua (a resume, a hook or timeline call, a script
+// file) runs inside a ScriptCallBudget. The hook counts the instructions of
+// the innermost budget's call; once they pass the limit it raises an error in
+// the running script, naming where it stood, and the caller drops and reports
+// that error as it does any other script error. The game goes on.
+//
+// A call made from inside another (a spawn running the new enemy's hooks) has
+// a budget of its own; the outer call's count waits for it. Lua code running
+// outside any budget is not limited.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+#include <lua.h>
+}
+
+// The instructions one call may run; 0: no limit (until start-up sets it).
+void SetScriptCallLimit(int64_t instructions);
+int64_t GetScriptCallLimit();
+
+// Sets the count hook on a state or a thread. Threads that Lua makes from a
+// hooked thread (coroutine.create in a script) start with its hook.
+void WatchScriptCalls(lua_State* L);
+
+class ScriptCallBudget {
+public:
+    ScriptCallBudget();
+    ~ScriptCallBudget();
+    ScriptCallBudget(const ScriptCallBudget&) = delete;
+    ScriptCallBudget& operator=(const ScriptCallBudget&) = delete;
+
+    // For the hook: counts one run of it, and raises once past the limit.
+    void Count(lua_State* L, lua_Debug* ar);
+
+private:
+    ScriptCallBudget* outer_;
+    int64_t count_ = 0;  // hook runs
+    // Where the call stood when it was stopped; raised again as it was, so a
+    // script that catches it and runs on is still reported at the runaway.
+    char stopped_[320] = "";
+};

@@ -27,6 +27,7 @@
 #include "core/trig.h"
 #include "kit/headless/headless.h"
 #include "script/enemy_definitions.h"
+#include "script/script_modules.h"
 #include "world/mover.h"
 #include "world/object_player_vireth.h"
 #include "world/stage.h"

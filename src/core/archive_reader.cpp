@@ -302,12 +302,18 @@ bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSe
     return n == name.size();
 }
 
+#ifndef ORVENNA_ARCHIVE_MAX_ENTRY_MIB
+#define ORVENNA_ARCHIVE_MAX_ENTRY_MIB 256
+#endif
+
+uint64_t DxaMaxDecodedSize() { return uint64_t{ORVENNA_ARCHIVE_MAX_ENTRY_MIB} << 20; }
+
 std::string DxaEntryRefusal(const DxaEntry& entry) {
     if (!entry.IsCompressed()) return {};
     const uint64_t largest = std::max(entry.size, entry.compressedSize);
-    if (largest <= kDxaMaxDecodedSize) return {};
+    if (largest <= DxaMaxDecodedSize()) return {};
     return "\"" + entry.name + "\": " + std::to_string(largest) + " bytes are above the limit of " +
-           std::to_string(kDxaMaxDecodedSize) + " bytes for a compressed file";
+           std::to_string(DxaMaxDecodedSize()) + " bytes for a compressed file";
 }
 
 std::unique_ptr<DxaEntryReader> DxaEntryReader::Open(std::shared_ptr<const DxaArchive> archive, const DxaEntry& entry,

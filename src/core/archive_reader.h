@@ -107,8 +107,9 @@ bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSe
 // Compressed files are decoded whole into memory, so one whose decoded or
 // compressed size is above this is refused before anything is allocated:
 // no data file of the game comes near it, and an archive claiming gigabytes
-// from a small block would otherwise take the machine's memory.
-constexpr uint64_t kDxaMaxDecodedSize = 256ull << 20;
+// from a small block would otherwise take the machine's memory. The build
+// setting ORVENNA_ARCHIVE_MAX_ENTRY_MIB chooses it (256 MiB by default).
+uint64_t DxaMaxDecodedSize();
 
 // Why an entry cannot be opened whatever its data holds, or an empty text.
 std::string DxaEntryRefusal(const DxaEntry& entry);

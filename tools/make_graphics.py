@@ -10,7 +10,10 @@ at any size; cells stand 2 px apart on transparent ground, so filtering a
 rotated or zoomed frame never bleeds a neighbour in. Bullets face +x, so a
 bullet's angle turns its picture. Alpha-blended bullets have a white core,
 a coloured body and a dark rim, to read on bright and dark ground alike;
-additive ones (types 12 and up) are glows with a white core. Effects end on
+additive ones (types 12 and up) are glows with a white core. Type 4 is the
+ships' own shot, and no enemy fires it: a long pale needle with a white-hot
+core in a cyan halo and no rim, so that even drawn faint, as the ships draw
+their shots, it reads as the player's and never as an enemy's ball. Effects end on
 an empty frame, because a finished effect keeps showing its last frame.
 """
 
@@ -190,6 +193,8 @@ class TxFile:
 # ----------------------------------------------------------------- bullets --
 
 BULLET_CELL = 48
+# The ships' shot: pointed forwards (+x), narrowing to its tail.
+NEEDLE = polygon([(23, 0), (12, -4.5), (-20, -3), (-23, 0), (-20, 3), (12, 4.5)])
 
 
 def bullet_art(kind):
@@ -206,7 +211,8 @@ def bullet_art(kind):
         1: ("paint", solid(circle(4), rgb("ff3040"))),
         2: ("paint", solid(circle(6), rgb("ff8a1c"))),
         3: ("paint", solid(circle(20), rgb("b040ff"), 0.6)),
-        4: ("paint", solid(circle(8), rgb("2f6bff"))),
+        4: ("paint", [glow(rgb("50d0ff"), NEEDLE, 5, 0.9), flat(rgb("d0f6ff"), grow(NEEDLE, -1.0)),
+                      flat(WHITE, capsule(15, 1.6))]),
         5: ("paint", solid(capsule(5, 3), rgb("30d060"), 0.5)),
         6: ("paint", solid(capsule(8, 1.8), rgb("20e0f0"), 0.4)),
         7: ("paint", solid(polygon([(9, 0), (-6, -5), (-3, 0), (-6, 5)]), rgb("ffd81c"), 0.4)),

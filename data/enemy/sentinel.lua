@@ -65,7 +65,7 @@ function main()
   local homing = nil
   if strong then
     homing = CreateCannon()
-    SetCannonBulletType(homing, Bullet.Homing, 4)
+    SetCannonBulletType(homing, Bullet.Homing, 9)
     SetCannonSpeed(homing, 1.8)
     SetCannonHomingOption(homing, 300, 6)
   end

@@ -14,7 +14,7 @@ function main()
   SetCannonSpeed(0, 2.5)
   SetCannonShotSound(0, "ENEMY_SHOT2")
   local homing = CopyCannon(0)
-  SetCannonBulletType(homing, Bullet.Homing, 4)
+  SetCannonBulletType(homing, Bullet.Homing, 9)
   SetCannonSpeed(homing, 2)
   SetCannonHomingOption(homing, 341, 8)
   for burst = 1, 6 do

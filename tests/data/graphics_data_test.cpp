@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -176,4 +177,38 @@ TEST_F(GraphicsDataTest, EveryFrameLiesInsideItsSheetAndEffectsEndEmpty) {
         }
         EXPECT_EQ(opaque, 0) << d.name;
     }
+}
+
+// The ships fire bullet type 4, and no enemy does: its picture is a long needle
+// along its flight (+x), bright all over with no dark rim, so that even drawn
+// faint it reads as the player's shot and never as an enemy's round bullet.
+TEST_F(GraphicsDataTest, ThePlayersShotIsABrightNeedleNoEnemyFires) {
+    const std::regex bulletType(R"(SetCannonBulletType\s*\([^,]*,[^,]*,\s*(\d+)\s*\))");
+    for (const auto& entry : fs::directory_iterator(ORVENNA_SOURCE_DIR "/data/enemy")) {
+        const std::string script = ReadBytes(entry.path());
+        for (auto m = std::sregex_iterator(script.begin(), script.end(), bulletType); m != std::sregex_iterator();
+             ++m) {
+            EXPECT_NE((*m)[1].str(), "4") << entry.path().filename() << " fires the player's shot";
+        }
+    }
+
+    ASSERT_TRUE(LoadGraphicDefinitions());
+    const GraphicDefinition* shot = GraphicRegistry::Instance().Find(NameId("bullet4"));
+    ASSERT_NE(shot, nullptr);
+    const GraphicFrame& f = shot->FindAnimation(names::kMain)->frames.front();
+    kit::DecodedImage sheet;
+    ASSERT_TRUE(kit::DecodeImageFile("data/graph/sheet/bullets.png", sheet));
+    int left = f.w, right = -1, top = f.h, bottom = -1, dark = 0;
+    for (int y = 0; y < f.h; ++y) {
+        for (int x = 0; x < f.w; ++x) {
+            const uint8_t* p = &sheet.rgba[static_cast<size_t>(((f.y + y) * sheet.w + f.x + x) * 4)];
+            if (p[3] < 128) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            dark += std::max({p[0], p[1], p[2]}) < 160;
+        }
+    }
+    ASSERT_GE(right, 0) << "the shot shows nothing";
+    EXPECT_GE(right - left + 1, 3 * (bottom - top + 1)) << "not a needle along its flight";
+    EXPECT_EQ(dark, 0) << "dark pixels read as an enemy bullet's rim";
 }

@@ -16,6 +16,7 @@
 #include "display/spriteset_stage_system.h"
 #include "draw_fixture.h"
 #include "kit/backend.h"
+#include "kit/forwarding_backend.h"
 #include "scenes/config_scene.h"
 #include "script/talk_event_host.h"
 #include "script/talk_event_interpreter.h"
@@ -34,90 +35,25 @@ struct DrawnText {
 // The real back end, with every text drawn in white noted beside the draw
 // area it was clipped to (outline copies are drawn in their edge colour),
 // and keys that the test holds down.
-class TextRecorder final : public kit::Backend {
+class TextRecorder final : public kit::ForwardingBackend {
 public:
-    explicit TextRecorder(std::unique_ptr<kit::Backend> real) : real_(std::move(real)) {}
+    using ForwardingBackend::ForwardingBackend;
 
     std::vector<DrawnText> texts;
     uint8_t heldKeys[256] = {};
 
-    int Init(const kit::ScreenConfig& c) override { return real_->Init(c); }
-    void End() override { real_->End(); }
-    bool PumpMessages() override { return real_->PumpMessages(); }
-    void ClearScreen() override { real_->ClearScreen(); }
-    void Flip() override { real_->Flip(); }
     void SetDrawArea(const kit::Rect& area) override {
         area_ = area;
-        real_->SetDrawArea(area);
+        inner_->SetDrawArea(area);
     }
-    int SaveScreenBmp(const kit::Rect& a, const std::string& p) override { return real_->SaveScreenBmp(a, p); }
-    uint32_t NowMs() override { return real_->NowMs(); }
-    uint64_t NowUs() override { return real_->NowUs(); }
-    void SleepMs(uint32_t ms) override { real_->SleepMs(ms); }
-    kit::BoxAnswer AskYesNo(const std::string& t, const std::string& c) override { return real_->AskYesNo(t, c); }
-    void ShowMessage(const std::string& t, const std::string& c) override { real_->ShowMessage(t, c); }
-    int LoadImage(const std::string& p) override { return real_->LoadImage(p); }
-    int DeriveImage(int x, int y, int w, int h, int s) override { return real_->DeriveImage(x, y, w, h, s); }
-    int GetImageSize(int h, int* w, int* ht) override { return real_->GetImageSize(h, w, ht); }
-    int DeleteImage(int h) override { return real_->DeleteImage(h); }
-    void DeleteAllImages() override { real_->DeleteAllImages(); }
-    void SetBlendMode(int m, int v) override { real_->SetBlendMode(m, v); }
-    void SetDrawBright(int r, int g, int b) override { real_->SetDrawBright(r, g, b); }
-    void DrawRotated(double x, double y, double cx, double cy, double z, double a, int h, bool t,
-                     bool turn) override {
-        real_->DrawRotated(x, y, cx, cy, z, a, h, t, turn);
-    }
-    void DrawImage(int x, int y, int h, bool t) override { real_->DrawImage(x, y, h, t); }
-    void DrawStretched(int x1, int y1, int x2, int y2, int h, bool t) override {
-        real_->DrawStretched(x1, y1, x2, y2, h, t);
-    }
-    void DrawRect(int x, int y, int sx, int sy, int sw, int sh, int h, bool t, bool turn) override {
-        real_->DrawRect(x, y, sx, sy, sw, sh, h, t, turn);
-    }
-    void DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int h, bool t) override {
-        real_->DrawQuad(x1, y1, x2, y2, x3, y3, x4, y4, h, t);
-    }
-    void DrawCircleGauge(int x, int y, double p, int h) override { real_->DrawCircleGauge(x, y, p, h); }
-    void DrawBox(int x1, int y1, int x2, int y2, uint32_t c, bool f) override { real_->DrawBox(x1, y1, x2, y2, c, f); }
-    void DrawCircle(int x, int y, int r, uint32_t c, bool f) override { real_->DrawCircle(x, y, r, c, f); }
-    void DrawLine(int x1, int y1, int x2, int y2, uint32_t c, int t) override { real_->DrawLine(x1, y1, x2, y2, c, t); }
-    void DrawIndexed3D(const kit::Vertex3D* v, int n, const uint16_t* i, int t, int h, bool tr) override {
-        real_->DrawIndexed3D(v, n, i, t, h, tr);
-    }
-    void SetPerspective(float f) override { real_->SetPerspective(f); }
-    void SetCameraPosTarget(kit::Vec3 p, kit::Vec3 t) override { real_->SetCameraPosTarget(p, t); }
-    void SetCameraScreenCenter(float x, float y) override { real_->SetCameraScreenCenter(x, y); }
-    kit::Matrix GetViewMatrix() override { return real_->GetViewMatrix(); }
-    void SetViewMatrix(const kit::Matrix& m) override { real_->SetViewMatrix(m); }
-    void SetTextureAddress(int m) override { real_->SetTextureAddress(m); }
-    void SetLighting(bool on) override { real_->SetLighting(on); }
-    int CreateFont(const std::string& f, int s, int t, int ty, bool e, bool i) override {
-        return real_->CreateFont(f, s, t, ty, e, i);
-    }
-    int DeleteFont(int h) override { return real_->DeleteFont(h); }
-    int LoadFontFile(const std::string& p) override { return real_->LoadFontFile(p); }
     void DrawText(int x, int y, const std::string& text, uint32_t color, int font) override {
         if (color == kit::ColorCode(255, 255, 255)) texts.push_back({x, y, text, font, area_});
-        real_->DrawText(x, y, text, color, font);
+        inner_->DrawText(x, y, text, color, font);
     }
-    int TextWidth(const std::string& t, int f) override { return real_->TextWidth(t, f); }
-    void DebugPrint(const std::string& t) override { real_->DebugPrint(t); }
-    void DebugClear() override { real_->DebugClear(); }
     void GetKeyStates(uint8_t states[256]) override { std::copy_n(heldKeys, 256, states); }
     uint32_t GetPad1State() override { return 0; }
-    std::string KeyName(int k) override { return real_->KeyName(k); }
-    void SetSoundCreateType(int t) override { real_->SetSoundCreateType(t); }
-    int LoadSound(const std::string& p) override { return real_->LoadSound(p); }
-    int PlaySound(int h, int t, bool f) override { return real_->PlaySound(h, t, f); }
-    int StopSound(int h) override { return real_->StopSound(h); }
-    int IsSoundPlaying(int h) override { return real_->IsSoundPlaying(h); }
-    int SetSoundVolume(int h, int v) override { return real_->SetSoundVolume(h, v); }
-    int SetSoundLoopSample(int h, int64_t f) override { return real_->SetSoundLoopSample(h, f); }
-    int DeleteSound(int h) override { return real_->DeleteSound(h); }
-    void DeleteAllSounds() override { real_->DeleteAllSounds(); }
 
 private:
-    std::unique_ptr<kit::Backend> real_;
     kit::Rect area_{0, 0, kit::kScreenWidth, kit::kScreenHeight};
 };
 
@@ -224,12 +160,16 @@ TEST_F(TextFit, HudNumbersStayInTheirCells) {
         hud.hudLayer()->Draw(0, 0);
         const auto drawn = CheckDrawnTexts();
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.shownPower), drawn.end());
-        if (c.player == 1) EXPECT_NE(std::find(drawn.begin(), drawn.end(), "%"), drawn.end());
+        if (c.player == 1) {
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), "%"), drawn.end());
+        }
     }
 }
 
 TEST_F(TextFit, ConfigurationLabelsVolumesAndBindingsFit) {
     GetSoundVolumes() = SoundVolumes{100, 100};
+    // No sound effects are loaded here; the menus' asking for them is no concern of this test.
+    testing::internal::CaptureStderr();
     Scene::ConfigScene scene;
     scene.Start();
     // The BGM row, with its volume lit.
@@ -257,6 +197,7 @@ TEST_F(TextFit, ConfigurationLabelsVolumesAndBindingsFit) {
     const auto table = CheckDrawnTexts();
     EXPECT_EQ(std::count(table.begin(), table.end(), "Charge/Slash"), 1);
     EXPECT_EQ(std::count(table.begin(), table.end(), "Left Shift"), 1);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(TextFit, EveryConversationLineFitsTheMessageWindow) {

@@ -52,9 +52,12 @@ TEST_F(Text, FaceNamesPickDifferentFonts) {
     const int trebuchet = kit::CreateFont("Trebuchet MS", 30, 4, 2, false, false);
     const std::string text = "Wide Wolf";
     EXPECT_NE(kit::TextWidth(text, impact), kit::TextWidth(text, trebuchet));
-    // A thicker font is bold, and wider.
+    // A thicker font is bold: its strokes lay down more ink.
     const int bold = kit::CreateFont("Trebuchet MS", 30, 8, 2, false, false);
-    EXPECT_GT(kit::TextWidth(text, bold), kit::TextWidth(text, trebuchet));
+    kit::DrawText(10, 10, text, kit::ColorCode(255, 255, 255), trebuchet);
+    kit::DrawText(10, 100, text, kit::ColorCode(255, 255, 255), bold);
+    const Frame frame = Capture();
+    EXPECT_GT(frame.CountLit(0, 100, 640, 180, 128), frame.CountLit(0, 10, 640, 90, 128) * 5 / 4);
     for (int f : {impact, trebuchet, bold}) kit::DeleteFont(f);
 }
 
@@ -90,8 +93,8 @@ TEST_F(Text, ColourBrightnessAndEdge) {
     kit::DrawBox(0, 0, 640, 480, kit::ColorCode(0, 0, 255), true);
     kit::SetBlendMode(kit::kBlendAlpha, 255);
     kit::SetDrawBright(255, 128, 255);
-    kit::DrawText(10, 10, "I", kit::ColorCode(255, 255, 0), plain);
-    kit::DrawText(110, 10, "I", kit::ColorCode(255, 255, 0), edged);
+    kit::DrawText(10, 10, "H", kit::ColorCode(255, 255, 0), plain);
+    kit::DrawText(110, 10, "H", kit::ColorCode(255, 255, 0), edged);
     const Frame frame = Capture();
     int tinted = 0, black = 0;
     for (int y = 0; y < 60; ++y)

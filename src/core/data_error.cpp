@@ -7,9 +7,10 @@
 namespace {
 
 std::string Describe(const std::string& file, int line, const std::string& message) {
+    // Piece by piece: GCC 12 wrongly warns (-Wrestrict) about a literal + a temporary string.
     std::string text = file;
-    if (line > 0) text += ":" + std::to_string(line);
-    return text + ": " + message;
+    if (line > 0) text.append(":").append(std::to_string(line));
+    return text.append(": ").append(message);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ std::string ScriptTraceback(lua_State* L, int level) {
         lua_getinfo(L, "Snl", &ar);
         out += "\n\t";
         out += ar.short_src;
-        if (ar.currentline > 0) out += ":" + std::to_string(ar.currentline);
+        // Piece by piece: GCC 12 wrongly warns (-Wrestrict) about a literal + a temporary string.
+        if (ar.currentline > 0) out.append(":").append(std::to_string(ar.currentline));
         out += ": in ";
         if (*ar.namewhat) {
             out += std::string("function '") + ar.name + "'";

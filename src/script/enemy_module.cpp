@@ -158,7 +158,11 @@ int GetSummonerID(lua_State* L) {
 
 // Life and stage flow
 
-void SetStageCount(lua_State* L, int frame) { Scene(L, "SetStageCount").Goto(frame); }
+void SetStageCount(lua_State* L, int frame) {
+    IEnemyScriptScene& scene = Scene(L, "SetStageCount");
+    CheckJumpTarget(L, "SetStageCount", frame);
+    scene.Goto(frame);
+}
 
 void Disappear(lua_State* L) { AnyObject(L, "Disappear").SetDead(true); }
 

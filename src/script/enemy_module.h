@@ -32,6 +32,8 @@ int GetObjectID(lua_State* L);
 int GetSummonerID(lua_State* L);
 
 // Life and stage flow
+// A frame outside 0..kMaxJumpTarget raises a script error, as the stage
+// module's jumps do.
 void SetStageCount(lua_State* L, int frame);
 void Disappear(lua_State* L);
 void Die(lua_State* L, bool explode, bool dropItems, bool finalize, bool addScore);

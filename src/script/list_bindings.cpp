@@ -3,14 +3,17 @@
 #include <tolua++.h>
 
 #include "script/enemy_module.h"
+#include "script/int_argument.h"
 #include "script/stage_module.h"
 
 namespace {
 
-// The count argument at countIndex must not be negative: no list has fewer
-// than no elements. Reported like any other failed argument check.
+// The count argument at countIndex must be an int that is not negative: no
+// list has fewer than no elements. Reported like any other failed argument
+// check.
 bool CheckCount(lua_State* L, int countIndex, tolua_Error* err) {
-    if (tolua_tonumber(L, countIndex, 0) >= 0) return true;
+    if (!tolua_isint(L, countIndex, 0, err)) return false;
+    if (tolua_toint(L, countIndex, 0) >= 0) return true;
     err->index = countIndex;
     err->array = 0;
     err->type = "non-negative count";
@@ -55,11 +58,11 @@ int SpawnWithParams(lua_State* L, int tableIndex, const char* errorText, Spawn s
     tolua_Error err;
     const int countIndex = tableIndex - 1;
     if (!CheckCount(L, countIndex, &err) ||
-        !tolua_isnumberarray(L, tableIndex, static_cast<int>(tolua_tonumber(L, countIndex, 0)), 0, &err)) {
+        !tolua_isnumberarray(L, tableIndex, tolua_toint(L, countIndex, 0), 0, &err)) {
         tolua_error(L, errorText, &err);
         return 0;
     }
-    const int n = static_cast<int>(tolua_tonumber(L, countIndex, 0));
+    const int n = tolua_toint(L, countIndex, 0);
     const double* params = CopyNumbers(L, tableIndex, n);
     const int id = spawn(n, params);
     tolua_pushnumber(L, id);
@@ -107,13 +110,12 @@ int BindPushTalkCommand(lua_State* L, TalkCommandOperation operation) {
     static constexpr char kError[] = "#ferror in function '_PushTalkCommand'.";
     tolua_Error err;
     if (!tolua_isstring(L, 1, 0, &err) || !tolua_isnumber(L, 2, 0, &err) || !tolua_istable(L, 3, 0, &err) ||
-        !tolua_isnoobj(L, 4, &err) || !CheckCount(L, 2, &err) ||
-        !CheckTexts(L, 3, static_cast<int>(tolua_tonumber(L, 2, 0)), &err)) {
+        !tolua_isnoobj(L, 4, &err) || !CheckCount(L, 2, &err) || !CheckTexts(L, 3, tolua_toint(L, 2, 0), &err)) {
         tolua_error(L, kError, &err);
         return 0;
     }
     const char* keyword = tolua_tostring(L, 1, 0);
-    const int n = static_cast<int>(tolua_tonumber(L, 2, 0));
+    const int n = tolua_toint(L, 2, 0);
     // Each element as a Lua string kept in a fresh table, so that a number
     // element's text lives until the operation has copied it; the pointers
     // go in a userdata. Both are the collector's to free.

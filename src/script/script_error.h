@@ -13,6 +13,11 @@ extern "C" {
 // the stage scene when none is set (as in the global state at start-up).
 [[noreturn]] void RaiseNoStage(lua_State* L, const char* function);
 
+// Raises "<function>: the frame <frame> is outside 0..<last>" for a jump of
+// the stage frame counter to a frame outside 0..kMaxJumpTarget, from which the
+// counter would overflow or the timeline would skip to its end.
+void CheckJumpTarget(lua_State* L, const char* function, int frame);
+
 // The text of a string argument: the bindings hand a nil over as null, which
 // scripts mean as the empty text.
 inline const char* TextOrEmpty(const char* text) { return text ? text : ""; }

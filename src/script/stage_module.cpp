@@ -28,12 +28,6 @@ void CheckPosition(lua_State* L, const char* function, double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) luaL_error(L, "%s: the position must be finite numbers", function);
 }
 
-// A jump target from which the next frame still fits the stage's counter.
-void CheckJumpTarget(lua_State* L, const char* function, int frame) {
-    if (frame < 0 || frame > kMaxJumpTarget)
-        luaL_error(L, "%s: the frame %d is outside 0..%d", function, frame, static_cast<int>(kMaxJumpTarget));
-}
-
 int Spawn(lua_State* L, const char* function, double x, double y, const char* name, int count,
           const double* params) {
     StageSceneApi& scene = Scene(L, function);

@@ -36,16 +36,19 @@ void MoverFactory::InitBuilders(BuilderTable& table) {
 
 MoverFactory::Result MoverFactory::Create(int32_t kind, const MoverParam& param) {
     if (kind < 0 || kind >= kKindCount) return {nullptr, "unknown mover kind (the kinds are 0 to 6)"};
+    // Endless suits every kind; one that spreads its change over the duration
+    // then has nothing to spread and only stays.
+    if (param.duration == -1) return {Builders()[kind](param), nullptr};
     switch (kind) {
     case kAddVelocity:
     case kSetVelocity:
     case kMove:
     case kMoveTo:
-        if (param.duration < 1) return {nullptr, "this mover kind needs a duration of at least 1"};
+        if (param.duration < 1) return {nullptr, "this mover kind needs a duration of at least 1, or -1 (endless)"};
         break;
     case kSetLazerLength:
     case kSetHitRadius:
-        if (param.duration < 0) return {nullptr, "this mover kind needs a duration of 0 or more"};
+        if (param.duration < 0) return {nullptr, "this mover kind needs a duration of 0 or more, or -1 (endless)"};
         break;
     default:
         break;

@@ -34,7 +34,8 @@ public:
     };
 
     // Refuses a kind outside 0..6, a duration below 1 for the kinds that divide by it
-    // (1, 2, 5, 6) and a negative duration for the ramps (3, 4).
+    // (1, 2, 5, 6) and a negative duration for the ramps (3, 4); -1 (endless) is
+    // taken for every kind.
     static Result Create(int32_t kind, const MoverParam& param);
 
 private:

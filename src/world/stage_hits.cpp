@@ -162,7 +162,8 @@ bool Stage::TestEnemyBody(Object_Enemy& enemy) {
         nearestDistance = ax + ay;
         nearestEnemy_ = ObjectRef<Object_Enemy>(&enemy);
     }
-    const int32_t s = player_->GetHitRadius() + re;
+    // Scripts set radii up to the largest int: the sum is made in 64 bits.
+    const int64_t s = static_cast<int64_t>(player_->GetHitRadius()) + re;
     if (ay > s || ax > s) return false;
     // The squared distance of the positions themselves, as the round tests take it.
     return dx * dx + dy * dy < static_cast<double>(s) * s;

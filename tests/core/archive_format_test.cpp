@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -14,14 +16,14 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
 
 // A compressed block from hand-written code bytes.
 std::vector<uint8_t> Block(uint32_t decodedSize, uint8_t escape, const std::vector<uint8_t>& code) {
-    std::vector<uint8_t> block(9);
     const uint32_t total = static_cast<uint32_t>(9 + code.size());
+    std::vector<uint8_t> block(total);
     for (int i = 0; i < 4; ++i) {
         block[i] = static_cast<uint8_t>(decodedSize >> (8 * i));
         block[4 + i] = static_cast<uint8_t>(total >> (8 * i));
     }
     block[8] = escape;
-    block.insert(block.end(), code.begin(), code.end());
+    std::copy(code.begin(), code.end(), block.begin() + 9);
     return block;
 }
 
@@ -109,9 +111,10 @@ TEST(ArchiveDecode, HandWrittenTokens) {
     // Code byte E+1 stands for code E (0x40: length 8+4, one distance byte).
     EXPECT_EQ(Decoded(Block(13, e, {'B', e, e + 1, 0})), std::vector<uint8_t>(13, 'B'));
     // Two-byte distance 0x0102+1 and an extension byte: length ((1<<5)|0)+4 = 36.
-    std::vector<uint8_t> code(0x103, 'x');
+    std::vector<uint8_t> code(0x103 + 5, 'x');
     code[0] = 'y';
-    code.insert(code.end(), {e, 0 << 3 | 4 | 1, 1, 0x02, 0x01});
+    const uint8_t match[] = {e, 0 << 3 | 4 | 1, 1, 0x02, 0x01};
+    std::copy(std::begin(match), std::end(match), code.begin() + 0x103);
     const auto out = Decoded(Block(0x103 + 36, e, code));
     ASSERT_EQ(out.size(), 0x103u + 36);
     EXPECT_EQ(out[0x103], 'y');

@@ -57,6 +57,9 @@ std::vector<std::string> Names(const std::vector<std::string>& log) {
     return names;
 }
 
+// "t<i>", made piece by piece: GCC 12 wrongly warns (-Wrestrict) about a literal + a temporary string.
+std::string TieName(int i) { return std::string("t").append(std::to_string(i)); }
+
 }  // namespace
 
 TEST_F(DisplayTree, SortsByZKeepingInsertionOrderForTies) {
@@ -65,11 +68,11 @@ TEST_F(DisplayTree, SortsByZKeepingInsertionOrderForTies) {
         GContainer c;
         c.SetSortFlag(true);
         std::vector<std::string> expected;
-        for (int i = 0; i < count; ++i) c.AddChild(new Probe(&log_, "t" + std::to_string(i), 0));
+        for (int i = 0; i < count; ++i) c.AddChild(new Probe(&log_, TieName(i), 0));
         c.AddChild(new Probe(&log_, "back", -1));
         c.AddChild(new Probe(&log_, "front", 5));
         expected.push_back("back");
-        for (int i = 0; i < count; ++i) expected.push_back("t" + std::to_string(i));
+        for (int i = 0; i < count; ++i) expected.push_back(TieName(i));
         expected.push_back("front");
         c.Draw(0, 0);
         EXPECT_EQ(Names(log_), expected) << count;

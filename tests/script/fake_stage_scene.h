@@ -116,13 +116,14 @@ private:
         for (double v : values) {
             char text[32];
             std::snprintf(text, sizeof text, "%.10g", v);
-            out += (out.empty() ? "" : ",") + std::string(text);
+            if (!out.empty()) out += ',';
+            out += text;
         }
         return out;
     }
     static std::string Arguments(std::span<const double> arguments) {
         std::string out;
-        for (double a : arguments) out += " " + Numbers({a});
+        for (double a : arguments) out.append(" ").append(Numbers({a}));
         return out;
     }
 

@@ -1,5 +1,6 @@
 // Pixels drawn by the OpenGL kit, read back through screenshots.
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "draw_fixture.h"
@@ -97,6 +98,12 @@ TEST_F(Render, BrightnessTintsBoxesCirclesLinesAndText) {
     EXPECT_TRUE(Near(frame.At(5, 5), {100, 200, 0}));
     EXPECT_TRUE(Near(frame.At(30, 5), {100, 200, 0}));
     EXPECT_TRUE(Near(frame.At(60, 5), {100, 200, 0}));
+}
+
+TEST_F(Render, CircleOfTheLargestRadiusCoversTheScreen) {
+    // A bullet's radius comes from its script, which may set any int.
+    kit::DrawCircle(320, 240, std::numeric_limits<int>::max(), kit::ColorCode(255, 255, 255), true);
+    EXPECT_EQ(Capture().CountLit(0, 0, 640, 480), 640 * 480);
 }
 
 TEST_F(Render, BoxesAndDrawAreasAreHalfOpen) {

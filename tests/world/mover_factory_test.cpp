@@ -106,10 +106,12 @@ TEST_F(MoverFactoryTest, BadKindsAndDurationsAreRefusedWithAReason) {
     const Case cases[] = {
         {-1, 10, false}, {7, 10, false}, {1000000, 10, false},
         {MoverFactory::kAddVelocity, 0, false}, {MoverFactory::kSetVelocity, 0, false},
-        {MoverFactory::kMove, 0, false}, {MoverFactory::kMoveTo, -1, false},
-        {MoverFactory::kSetLazerLength, -1, false}, {MoverFactory::kSetHitRadius, -5, false},
+        {MoverFactory::kMove, 0, false}, {MoverFactory::kMoveTo, -2, false},
+        {MoverFactory::kSetLazerLength, -2, false}, {MoverFactory::kSetHitRadius, -5, false},
         {MoverFactory::kAccelerate, -1, true}, {MoverFactory::kAccelerate, 0, true},
         {MoverFactory::kSetLazerLength, 0, true}, {MoverFactory::kMove, 1, true},
+        // -1 is endless for every kind.
+        {MoverFactory::kMoveTo, -1, true}, {MoverFactory::kSetLazerLength, -1, true},
     };
     for (const Case& c : cases) {
         const MoverFactory::Result built = MoverFactory::Create(c.kind, Param{c.duration, 1, 1});

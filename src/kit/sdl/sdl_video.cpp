@@ -268,7 +268,7 @@ void Video::DrawCircle(int x, int y, int r, uint32_t color, bool fill) {
     // Centred on the pixel (x, y); the outline is one pixel wide.
     const float cx = x + 0.5f, cy = y + 0.5f;
     const float outer = static_cast<float>(r), inner = fill ? 0.0f : std::max(0.0f, outer - 1.0f);
-    const int segments = std::clamp(r * 4, 16, 256);
+    const int segments = static_cast<int>(std::clamp<int64_t>(int64_t{r} * 4, 16, 256));  // r may be any int
     for (int i = 0; i < segments; ++i) {
         const double a0 = 2 * std::numbers::pi * i / segments, a1 = 2 * std::numbers::pi * (i + 1) / segments;
         const float c0 = static_cast<float>(std::cos(a0)), s0 = static_cast<float>(std::sin(a0));

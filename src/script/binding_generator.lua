@@ -1,0 +1,16 @@
+-- Loaded by the binding generator (tolua++ -L) before it reads a .pkg file.
+
+-- The generator's own int is a number converted by a plain cast, which is
+-- undefined for a NaN, an infinity or a value outside int, and lets a script
+-- set any field to garbage. Here int becomes a basic type of its own: every
+-- generated binding checks an int argument with tolua_isint, converts it with
+-- tolua_toint and returns one with tolua_pushint (script/int_argument.h), so
+-- a bad value raises the binding's own error, which names the function and
+-- the argument. Each .pkg file includes that header.
+_basic['int'] = 'int'
+_basic_ctype['int'] = 'int'
+
+-- The common module's read-only globals (FIELD_WIDTH, EASY, ...) are read
+-- through the global table's metatable, as they must be for values that change
+-- between games; the generator's warning that this is slower says nothing new.
+classVariable._warning = true

@@ -18,7 +18,8 @@ extern "C" {
 #include <lua.h>
 }
 
-// The instructions one call may run; 0: no limit (until start-up sets it).
+// The instructions one call may run; 0: no limit. Start-up sets it from the
+// setting once its own scripts have run.
 void SetScriptCallLimit(int64_t instructions);
 int64_t GetScriptCallLimit();
 

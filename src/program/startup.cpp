@@ -28,15 +28,18 @@ StartupSteps DefaultStartupSteps() {
         }
     };
     s.initSound = InitSound;
-    s.loadSettingTables = [] {
-        LoadAllSettingTables();
-        static const CachedSetting kCallLimit("Script", "CallInstructionLimit", 0);
-        SetScriptCallLimit(kCallLimit.Integer());
-    };
+    s.loadSettingTables = LoadAllSettingTables;
     s.openScriptState = OpenScriptState;
     s.runStartupScript = [](const std::string& path) { return RunScriptFile(path, GetScriptState()); };
     s.closeScriptState = CloseScriptState;
-    s.loadEnemyDefinitions = LoadEnemyDefinitions;
+    s.loadEnemyDefinitions = [] {
+        // Set once the start-up scripts ran, so that a game whose data cannot
+        // be read fails on its scripts first; from here on every call is held
+        // to the limit.
+        static const CachedSetting kCallLimit("Script", "CallInstructionLimit", 0);
+        SetScriptCallLimit(kCallLimit.Integer());
+        LoadEnemyDefinitions();
+    };
     s.makeFirstScene = MakeFirstScene;
     s.runScenes = RunScenes;
     return s;

@@ -6,6 +6,8 @@
 //
 // Script errors never stop the game: a failing coroutine is finished, a failing
 // hook is dropped; both are written to standard error with their traceback.
+// Each resume and call runs on a script call budget (core/script_call_limit.h),
+// so one that never comes back fails the same way.
 #pragma once
 
 #include <cstdint>

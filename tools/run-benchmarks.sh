@@ -3,7 +3,7 @@
 # with repetitions, printing the medians as Markdown ready to paste into
 # BENCHMARKS.md: the machine, world update per frame, sprites per frame through
 # our renderer and SDL's, start-up time to the title, bullet sprites, and peak
-# memory in stage 3 from the soak tool. Benchmarks that need a window run under
+# memory in stage 3 and the longest frame of play in each stage from the soak tool. Benchmarks that need a window run under
 # xvfb-run when there is no display. Full logs stay in $BUILD_DIR/bench-logs.
 #
 # Environment: REPETITIONS (5), SOAK_MINUTES (3), BUILD_DIR (build/bench).
@@ -144,6 +144,31 @@ else
   echo "**the soak run failed**: see $logs/soak.log"
   status=1
 fi
+
+echo
+echo "### Longest frame of play, each stage, real window"
+echo
+# Each stage from its set-up, played by the soak's bot on the real window, its
+# frames run back to back: the longest wall-clock time of one frame of play
+# (update, drawing, showing). Every run is a fresh process, so each stage's
+# first frames meet the driver cold, as a player's do.
+echo "| stage | runs | longest frame of play, each run | frames over 20 ms, each run |"
+echo "| ---: | ---: | --- | --- |"
+for stage in 1 2 3; do
+  longest=() over=()
+  for run in $(seq "$repetitions"); do
+    if on_display bash tools/soak.sh --window --stage "$stage" --minutes 1 --lapses 0 \
+        > "$logs/frames-$stage-$run.log" 2>&1; then
+      line=$(grep "longest frame of play in stage $stage:" "$logs/frames-$stage-$run.log" || true)
+      longest+=("$(echo "$line" | grep -oE '[0-9.]+ ms' | head -n 1)")
+      over+=("$(echo "$line" | grep -oE '[0-9]+ of [0-9]+ frames' | head -n 1)")
+    else
+      longest+=("failed") over+=("-")
+      status=1
+    fi
+  done
+  (IFS=,; echo "| $stage | $repetitions | ${longest[*]} | ${over[*]} |" | sed 's/,/, /g')
+done
 } > "$logs/figures.md"
 
 # median_ms FILE NAME-PATTERN DECIMALS COLUMN: the median of the first matching row

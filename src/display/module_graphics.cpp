@@ -116,5 +116,5 @@ void Module_Graphics::TakeScreenshot() {
         kit::Log(std::string("screenshot not saved: ") + name + " exists");
         return;
     }
-    kit::SaveScreenBmp(0, 0, kit::kScreenWidth, kit::kScreenHeight, name);
+    kit::SaveScreenPng(0, 0, kit::kScreenWidth, kit::kScreenHeight, name);
 }

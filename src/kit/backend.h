@@ -32,7 +32,8 @@ public:
     virtual void ClearScreen() = 0;
     virtual void Flip() = 0;
     virtual void SetDrawArea(const Rect& area) = 0;
-    virtual int SaveScreenBmp(const Rect& area, const std::string& path) = 0;
+    virtual int SaveScreenPng(const Rect& area, const std::string& path) = 0;
+    virtual void PrepareDrawing() = 0;
 
     // Time.
     virtual uint32_t NowMs() = 0;

@@ -32,9 +32,10 @@ public:
     void ClearScreen() override { inner_->ClearScreen(); }
     void Flip() override { inner_->Flip(); }
     void SetDrawArea(const Rect& area) override { inner_->SetDrawArea(area); }
-    int SaveScreenBmp(const Rect& area, const std::string& path) override {
-        return inner_->SaveScreenBmp(area, path);
+    int SaveScreenPng(const Rect& area, const std::string& path) override {
+        return inner_->SaveScreenPng(area, path);
     }
+    void PrepareDrawing() override { inner_->PrepareDrawing(); }
     int LoadImage(const std::string& path) override { return inner_->LoadImage(path); }
     int DeriveImage(int x, int y, int w, int h, int src) override { return inner_->DeriveImage(x, y, w, h, src); }
     int GetImageSize(int handle, int* w, int* h) override { return inner_->GetImageSize(handle, w, h); }

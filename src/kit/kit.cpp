@@ -102,8 +102,9 @@ void SetDrawArea(int x1, int y1, int x2, int y2) {
 
 Rect GetDrawArea() { return State().drawArea; }
 
-int SaveScreenBmp(int x1, int y1, int x2, int y2, const std::string& path) {
-    return ActiveBackend().SaveScreenBmp(Rect{x1, y1, x2, y2}, path);
+void PrepareDrawing() { ActiveBackend().PrepareDrawing(); }
+int SaveScreenPng(int x1, int y1, int x2, int y2, const std::string& path) {
+    return ActiveBackend().SaveScreenPng(Rect{x1, y1, x2, y2}, path);
 }
 
 // ------------------------------------------------------------------ time --

@@ -53,9 +53,16 @@ void ClearScreen();              // whole screen, ignoring the draw area
 void Flip();                     // shows the frame, debug text on top
 void SetDrawArea(int x1, int y1, int x2, int y2);
 Rect GetDrawArea();
-// Saves the screen rectangle as a 24-bit BMP; an existing file of that
-// name is replaced. 0 on success, -1 on failure.
-int SaveScreenBmp(int x1, int y1, int x2, int y2, const std::string& path);
+// Saves the screen rectangle as a new PNG file (8-bit r, g, b). An existing
+// file of that name is never replaced: the save fails instead. 0 on
+// success, -1 on failure.
+int SaveScreenPng(int x1, int y1, int x2, int y2, const std::string& path);
+// Readies every way of drawing the images and fonts loaded so far (each
+// blend mode, alpha handling and texture addressing), drawing each once out
+// of sight, so that the first frame to draw one does not wait while the
+// graphics driver builds its code. Takes a while: call it while a scene sets
+// up, after its images are loaded, not between frames of play.
+void PrepareDrawing();
 
 // ------------------------------------------------------------------ time --
 

@@ -135,6 +135,9 @@ void StageScene::StartStage() {
     background_ = MakeBackground(status.stage);
     background_->LoadImages();
     background_->SetFrameSource(&stage_->frame);
+    // Every picture the stage draws is loaded by now: the driver's first
+    // build of each way of drawing them happens here, not in a frame of play.
+    kit::PrepareDrawing();
 
     talkRunning_ = false;
     stageClear_ = false;

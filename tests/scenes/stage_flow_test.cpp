@@ -167,6 +167,28 @@ TEST_F(StageFlowTest, TheNextStageClearsTheFieldAndThePictureFadesOut) {
     EXPECT_EQ(seen[ok + 30].frame, 30) << "the stage plays while the field clears";
 }
 
+TEST_F(StageFlowTest, EachStageStartReadiesTheDrawingOfItsPicturesBeforeItsFirstFrame) {
+    // Stage 5 (the first background) clears and leads to stage 2 (the tunnel).
+    WriteStage(5, "0,SETNEXT,2\n5,CLEAR\n");
+    const int ok = 7 + 90;
+    Press(kKeyZ, ok);
+    Play(5, ok + 3);
+    ASSERT_EQ(seen[ok].stage, 2);
+    // A picture loaded and then shown without the kit readying it first would
+    // have its driver's build in a frame of play.
+    int starts = 0;
+    bool loadedSincePrepare = false;
+    for (const kit::headless::Call& call : kit().calls) {
+        if (call.op == "LoadImage") loadedSincePrepare = true;
+        if (call.op == "PrepareDrawing") {
+            loadedSincePrepare = false;
+            ++starts;
+        }
+        if (call.op == "Flip") EXPECT_FALSE(loadedSincePrepare) << "a frame shows pictures loaded unprepared";
+    }
+    EXPECT_EQ(starts, 2);
+}
+
 TEST_F(StageFlowTest, TheLastStageEndsTheGameInTheGameOverScreenWhateverIsPressedDuringTheFade) {
     // Stage 6's next stage is -1: OK after the clear fades out over 20 frames.
     const int clear = 7, ok = clear + 90;

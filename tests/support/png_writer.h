@@ -1,5 +1,4 @@
-// Writes small PNG files for tests: images of a chosen size, with no encoder
-// library (stored deflate blocks).
+// Small PNG pictures for tests, made with the kit's own PNG encoder.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "kit/backend.h"
+#include "kit/image_decode.h"
 
 // Mesa's software driver, where Debian puts it.
 #ifndef ORVENNA_GL_DRIVER
@@ -15,14 +16,6 @@
 #endif
 
 namespace fs = std::filesystem;
-
-namespace {
-
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-}  // namespace
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
@@ -44,35 +37,26 @@ int Frame::CountLit(int x1, int y1, int x2, int y2, int threshold) const {
 }
 
 Frame Capture(const kit::Rect& area) {
-    const std::string path = (fs::temp_directory_path() / ("orvenna-capture-" + std::to_string(getpid()) + ".bmp")).string();
-    Frame frame;
-    EXPECT_EQ(kit::SaveScreenBmp(area.x1, area.y1, area.x2, area.y2, path), 0);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = (fs::temp_directory_path() / ("orvenna-capture-" + std::to_string(getpid()) + ".png")).string();
     fs::remove(path);
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
-        ADD_FAILURE() << "no BMP file";
+    Frame frame;
+    EXPECT_EQ(kit::SaveScreenPng(area.x1, area.y1, area.x2, area.y2, path), 0);
+    std::ifstream in(path, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, sizeof signature);
+    in.close();
+    kit::DecodedImage image;
+    const bool decoded = kit::DecodeImageFile(path, image);
+    fs::remove(path);
+    if (std::string(signature, 8) != "\x89PNG\r\n\x1a\n" || !decoded) {
+        ADD_FAILURE() << "no PNG file";
         return frame;
     }
-    frame.w = static_cast<int>(Le32(b, 18));
-    frame.h = static_cast<int>(Le32(b, 22));
-    const size_t stride = (static_cast<size_t>(frame.w) * 3 + 3) & ~size_t{3};
-    EXPECT_EQ(Le32(b, 2), b.size());
-    EXPECT_EQ(Le32(b, 10), 54u);
-    EXPECT_EQ(Le32(b, 14), 40u);
-    EXPECT_EQ(b[28], 24);
-    EXPECT_EQ(b.size(), 54 + stride * frame.h);
-    if (b.size() != 54 + stride * frame.h) return Frame{};
+    frame.w = image.w;
+    frame.h = image.h;
     frame.rgb.resize(static_cast<size_t>(frame.w) * frame.h * 3);
-    for (int y = 0; y < frame.h; ++y) {
-        const uint8_t* row = b.data() + 54 + stride * (frame.h - 1 - y);  // bottom-up
-        for (int x = 0; x < frame.w; ++x) {
-            uint8_t* dst = frame.rgb.data() + (static_cast<size_t>(y) * frame.w + x) * 3;
-            dst[0] = row[x * 3 + 2];
-            dst[1] = row[x * 3 + 1];
-            dst[2] = row[x * 3];
-        }
-    }
+    for (size_t i = 0; i < static_cast<size_t>(frame.w) * frame.h; ++i)
+        for (int k = 0; k < 3; ++k) frame.rgb[i * 3 + k] = image.rgba[i * 4 + k];
     return frame;
 }
 
@@ -85,7 +69,9 @@ Frame Capture(const kit::Rect& area) {
 
 std::string WindowTest::folder_;
 
-void WindowTest::SetUpTestSuite() {
+void WindowTest::SetUpTestSuite() { StartKit(true); }
+
+void WindowTest::StartKit(bool windowed) {
     // Keep the GL driver mapped after SDL unloads it, so that the leak checker
     // can name (and the suppressions match) what the driver keeps at exit.
     for (const char* library : {ORVENNA_GL_DRIVER, "libEGL_mesa.so.0"}) dlopen(library, RTLD_NOW | RTLD_NODELETE);
@@ -95,7 +81,7 @@ void WindowTest::SetUpTestSuite() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     kit::InstallBackend(kit::MakeSdlBackend());
-    kit::SetWindowMode(true);
+    kit::SetWindowMode(windowed);
     kit::SetDrawModeBilinear(true);
     ASSERT_EQ(kit::Init(), 0) << "no window with OpenGL 3.3 (run under Xvfb or SDL_VIDEODRIVER=offscreen)";
 }

@@ -33,8 +33,7 @@ struct Frame {
     int CountLit(int x1, int y1, int x2, int y2, int threshold = 40) const;
 };
 
-// Saves the screen rectangle through the kit and reads the BMP back,
-// checking its headers on the way.
+// Saves the screen rectangle through the kit and reads the PNG back.
 Frame Capture(const kit::Rect& area = {0, 0, kit::kScreenWidth, kit::kScreenHeight});
 
 // Close enough: each channel within tolerance.
@@ -42,8 +41,10 @@ Frame Capture(const kit::Rect& area = {0, 0, kit::kScreenWidth, kit::kScreenHeig
 
 class WindowTest : public ::testing::Test {
 protected:
+    // A windowed kit; a suite of its own may start it full screen instead.
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    static void StartKit(bool windowed);
     void SetUp() override;
     // A test picture in the suite's folder, loaded through the kit.
     static int LoadPicture(const std::string& name, int w, int h, const std::vector<Rgba>& pixels);

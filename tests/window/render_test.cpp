@@ -1,9 +1,13 @@
 // Pixels drawn by the OpenGL kit, read back through screenshots.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <numbers>
 
 #include "draw_fixture.h"
+#include "kit/backend.h"
+#include "kit/sdl/sdl_backend.h"
 // After gtest (through the fixture): Xlib's None macro would clash with gtest's type.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -274,21 +278,28 @@ TEST_F(Render, CameraMovesThePicture) {
     EXPECT_EQ(frame.CountLit(290, 210, 350, 270), 0);
 }
 
-TEST_F(Render, ScreenshotIsA24BitBmpOfTheRectangle) {
+TEST_F(Render, ScreenshotIsAPngOfTheRectangleInANewFile) {
     kit::DrawBox(10, 10, 11, 11, kit::ColorCode(10, 20, 30), true);
     kit::DrawBox(12, 11, 13, 12, kit::ColorCode(40, 50, 60), true);
     const Frame whole = Capture();
     EXPECT_EQ(whole.w, 640);
     EXPECT_EQ(whole.h, 480);
-    // 3 pixels wide: rows padded from 9 to 12 bytes (the capture checks the sizes).
     const Frame part = Capture({10, 10, 13, 12});
     ASSERT_EQ(part.w, 3);
     ASSERT_EQ(part.h, 2);
     EXPECT_EQ(part.At(0, 0), (Rgb{10, 20, 30}));
     EXPECT_EQ(part.At(2, 1), (Rgb{40, 50, 60}));
     EXPECT_EQ(part.At(1, 0), (Rgb{0, 0, 0}));
-    EXPECT_EQ(kit::SaveScreenBmp(10, 10, 10, 20, Path("empty.bmp")), -1);
-    EXPECT_EQ(kit::SaveScreenBmp(0, 0, 10, 10, Path("no/such/folder.bmp")), -1);
+    EXPECT_EQ(kit::SaveScreenPng(10, 10, 10, 20, Path("empty.png")), -1);
+    EXPECT_FALSE(std::filesystem::exists(Path("empty.png")));
+    EXPECT_EQ(kit::SaveScreenPng(0, 0, 10, 10, Path("no/such/folder.png")), -1);
+    // A file already there stays as it was.
+    {
+        std::ofstream(Path("taken.png")) << "mine";
+    }
+    EXPECT_EQ(kit::SaveScreenPng(0, 0, 10, 10, Path("taken.png")), -1);
+    std::ifstream taken(Path("taken.png"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(taken), {}), "mine");
 }
 
 TEST_F(Render, FlipKeepsTheFrameWithoutTheDebugText) {
@@ -362,4 +373,52 @@ TEST_F(Render, InvalidHandlesDrawNothing) {
     kit::DrawImage(10, 10, cut, true);
     EXPECT_EQ(Capture().CountLit(0, 0, 640, 480), 16);
     EXPECT_EQ(kit::LoadImage(Path("missing.png")), -1);
+}
+
+TEST_F(Render, PrepareDrawingLeavesNoPathForPlayToBuildAndTheFrameAsItWas) {
+    auto* backend = dynamic_cast<kit::sdl::SdlBackend*>(&kit::ActiveBackend());
+    ASSERT_NE(backend, nullptr);
+    const auto drawEverything = [](const std::vector<int>& pictures) {
+        kit::Vertex3D quad[4];
+        for (int k = 0; k < 4; ++k) quad[k].pos = {k % 2 ? 64.0f : 0.0f, k / 2 ? 64.0f : 0.0f, 0.0f};
+        const uint16_t indices[6] = {0, 1, 2, 3, 2, 1};
+        for (int picture : pictures)
+            for (int blend : {int{kit::kBlendNone}, int{kit::kBlendAlpha}, int{kit::kBlendAdd}, int{kit::kBlendSub},
+                              int{kit::kBlendMul}, 7})
+                for (bool trans : {false, true}) {
+                    kit::SetBlendMode(blend, 128);
+                    kit::SetDrawArea(100, 100, 200, 200);
+                    kit::DrawRotated(150, 150, 4, 4, 2.0, 0.5, picture, trans, true);
+                    kit::SetDrawArea(0, 0, 640, 480);
+                    kit::DrawImage(300, 300, picture, trans);
+                    for (int address : {kit::kAddressClamp, kit::kAddressMirror}) {
+                        kit::SetTextureAddress(address);
+                        kit::DrawIndexed3D(quad, 4, indices, 2, picture, trans);
+                    }
+                    kit::DrawBox(10, 10, 20, 20, kit::ColorCode(1, 2, 3), true);
+                    kit::DrawText(10, 400, "Score 0123456789", kit::ColorCode(255, 255, 255));
+                }
+        kit::SetBlendMode(kit::kBlendNone, 255);
+        kit::SetTextureAddress(kit::kAddressClamp);
+        kit::DebugPrint("FPS 59.94 ");
+        kit::Flip();
+        kit::DebugClear();
+    };
+    const std::vector<int> pictures = {LoadPicture("prepare-a.png", 8, 8, Solid(8, 8, {200, 100, 50, 255})),
+                                       LoadPicture("prepare-b.png", 16, 5, Solid(16, 5, {20, 100, 250, 128}))};
+    kit::DrawText(0, 0, "x", kit::ColorCode(255, 255, 255));  // the default font has a page
+    kit::ClearScreen();
+    kit::DrawBox(30, 40, 31, 41, kit::ColorCode(10, 20, 30), true);
+
+    kit::PrepareDrawing();
+    EXPECT_EQ(Capture().CountLit(0, 0, 640, 480, 5), 1) << "preparing drew onto the frame";
+    EXPECT_EQ(Capture({30, 40, 31, 41}).At(0, 0), (Rgb{10, 20, 30}));
+    const uint64_t prepared = backend->DrawingFirstUses();
+    drawEverything(pictures);
+    EXPECT_EQ(backend->DrawingFirstUses(), prepared) << "a frame built a path of its own";
+
+    // Without preparing, the same draws of a new picture are first uses.
+    const int late = LoadPicture("prepare-late.png", 4, 4, Solid(4, 4, {9, 9, 9, 255}));
+    drawEverything({late});
+    EXPECT_GT(backend->DrawingFirstUses(), prepared);
 }

@@ -1,5 +1,5 @@
 // Draws every primitive, blend mode, a 3D quad and text, and keeps the
-// screenshot as showcase.bmp in the build folder for a person to look at.
+// screenshot as showcase.png in the build folder for a person to look at.
 #include <cmath>
 #include <numbers>
 
@@ -104,8 +104,9 @@ TEST_F(Showcase, EveryPrimitiveInOneFrame) {
     kit::DebugPrint("this debug line shows on the window only");
     kit::Flip();
     kit::DebugClear();
-    const std::string path = std::string(ORVENNA_BINARY_DIR) + "/showcase.bmp";
-    ASSERT_EQ(kit::SaveScreenBmp(0, 0, 640, 480, path), 0);
+    const std::string path = std::string(ORVENNA_BINARY_DIR) + "/showcase.png";
+    std::remove(path.c_str());  // a screenshot never replaces a file
+    ASSERT_EQ(kit::SaveScreenPng(0, 0, 640, 480, path), 0);
     const Frame frame = Capture();
     EXPECT_GT(frame.CountLit(0, 300, 640, 400), 640 * 70);  // the floor
     EXPECT_GT(frame.CountLit(10, 140, 300, 190), 500);          // the Impact score

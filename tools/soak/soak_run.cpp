@@ -1,6 +1,7 @@
 #include "soak_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iomanip>
 #include <map>
@@ -32,6 +33,14 @@ struct Tally {
     std::map<int, int64_t> peakKbInStage;
 };
 
+// The longest wall-clock time between two frames of play in one stage.
+struct LongestFrame {
+    double ms = 0;
+    int32_t frame = 0;   // the stage frame it ended on
+    int over20ms = 0;    // frames of play that took longer than 20 ms
+    int frames = 0;      // frames of play timed
+};
+
 class SoakRun {
 public:
     SoakRun(const SoakOptions& options, std::ostream& out)
@@ -44,6 +53,7 @@ public:
 private:
     void OnFrame(int pump, uint8_t keys[256]);
     void Watch(Scene::StageScene* scene);
+    void TimeFrame(Scene::StageScene* scene);
     void Report(const char* when, const ProcessMemory& memory);
 
     const SoakOptions& options_;
@@ -56,6 +66,9 @@ private:
     bool gameOver_ = false;
     int32_t lives_ = 0;
     int32_t continuesUsed_ = 0;
+    std::map<int, LongestFrame> longestInStage_;
+    std::chrono::steady_clock::time_point lastPump_;
+    int32_t lastFrame_ = -1;  // the stage frame at the last pump, -1 out of play
     ProcessMemory afterFirstMinute_;
     ProcessMemory atEnd_;
 };
@@ -95,6 +108,10 @@ int SoakRun::Run() {
          << tally_.outOfLives << ", continues " << tally_.continues << ", lives lost " << tally_.livesLost << "\n";
     for (const auto& [stage, kb] : tally_.peakKbInStage)
         out_ << "[soak] peak resident memory in stage " << stage << ": " << kb << " kB\n";
+    for (const auto& [stage, longest] : longestInStage_)
+        out_ << "[soak] longest frame of play in stage " << stage << ": " << std::fixed << std::setprecision(1)
+             << longest.ms << " ms (ending at stage frame " << longest.frame << "); " << longest.over20ms << " of "
+             << longest.frames << " frames over 20 ms\n";
     const int64_t growth = atEnd_.residentKb - afterFirstMinute_.residentKb;
     out_ << "[soak] growth after the first minute: " << growth << " kB (margin " << options_.marginKb << " kB)\n";
     return growth > options_.marginKb ? 1 : 0;
@@ -104,6 +121,7 @@ void SoakRun::OnFrame(int pump, uint8_t keys[256]) {
     if (pump == 1) kit::SeedRandom(options_.seed);
     auto* scene = dynamic_cast<Scene::StageScene*>(GetObjectStageScene());
     Watch(scene);
+    TimeFrame(scene);
     bot::DodgingBot::PressKeys(bot_.Decide(), keys);
 
     if (pump % kFramesPerMinute == 0 || pump == backend_->closeAfterPumps()) {
@@ -149,6 +167,28 @@ void SoakRun::Watch(Scene::StageScene* scene) {
         tally_.livesLost += lives_ - status.lives;
     lives_ = status.lives;
     continuesUsed_ = status.continuesUsed;
+}
+
+void SoakRun::TimeFrame(Scene::StageScene* scene) {
+    // The clock of the frames is the game's own, run as fast as it goes, so
+    // the wall-clock time from one pump to the next is one frame's work:
+    // update, drawing and showing. Only a step of play from one stage frame
+    // to the next counts, not a stage's set-up, a menu or a pause.
+    const auto now = std::chrono::steady_clock::now();
+    const bool playing = scene && scene->state() == Scene::StageScene::kPlay;
+    const int32_t frame = playing ? scene->stage().frame : -1;
+    if (playing && lastFrame_ >= 0 && frame == lastFrame_ + 1) {
+        const double ms = std::chrono::duration<double, std::milli>(now - lastPump_).count();
+        LongestFrame& longest = longestInStage_[GetPlayStatus().stage];
+        ++longest.frames;
+        if (ms > 20) ++longest.over20ms;
+        if (ms > longest.ms) {
+            longest.ms = ms;
+            longest.frame = frame;
+        }
+    }
+    lastFrame_ = frame;
+    lastPump_ = now;
 }
 
 void SoakRun::Report(const char* when, const ProcessMemory& memory) {

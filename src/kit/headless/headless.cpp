@@ -94,11 +94,13 @@ void HeadlessBackend::SetDrawArea(const Rect& area) {
     Log("SetDrawArea", {double(area.x1), double(area.y1), double(area.x2), double(area.y2)});
 }
 
-int HeadlessBackend::SaveScreenBmp(const Rect& area, const std::string& path) {
+int HeadlessBackend::SaveScreenPng(const Rect& area, const std::string& path) {
     Log("SaveScreen", {double(area.x1), double(area.y1), double(area.x2), double(area.y2)}, path);
     lastSavedScreen = path;
     return 0;
 }
+
+void HeadlessBackend::PrepareDrawing() { Log("PrepareDrawing"); }
 
 void HeadlessBackend::SleepMs(uint32_t ms) {
     Log("Sleep", {double(ms)});

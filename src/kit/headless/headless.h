@@ -71,7 +71,8 @@ public:
     void ClearScreen() override;
     void Flip() override;
     void SetDrawArea(const Rect& area) override;
-    int SaveScreenBmp(const Rect& area, const std::string& path) override;
+    int SaveScreenPng(const Rect& area, const std::string& path) override;
+    void PrepareDrawing() override;
     uint32_t NowMs() override { return nowMs; }
     uint64_t NowUs() override { return static_cast<uint64_t>(nowMs) * 1000; }
     void SleepMs(uint32_t ms) override;

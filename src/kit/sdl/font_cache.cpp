@@ -219,6 +219,21 @@ int FontTable::LoadFile(const std::string& path) {
     return 0;
 }
 
+std::vector<GLuint> Font::Pages() const {
+    std::vector<GLuint> ids;
+    for (const auto& page : pages_) ids.push_back(page->id());
+    return ids;
+}
+
+std::vector<GLuint> FontTable::Pages() const {
+    std::vector<GLuint> ids = default_ ? default_->Pages() : std::vector<GLuint>{};
+    for (const auto& [handle, font] : fonts_) {
+        const std::vector<GLuint> pages = font->Pages();
+        ids.insert(ids.end(), pages.begin(), pages.end());
+    }
+    return ids;
+}
+
 Font* FontTable::Find(int handle) {
     if (handle == 0) {
         if (!defaultTried_) {

@@ -36,6 +36,8 @@ public:
     // Calls place for every visible glyph of the UTF-8 text with its pen
     // position; returns the text's width.
     int Layout(const std::string& text, const std::function<void(const Glyph&, int penX)>& place);
+    // The textures holding the glyphs drawn so far.
+    std::vector<GLuint> Pages() const;
 
 private:
     const Glyph& GlyphOf(char32_t c);
@@ -62,6 +64,8 @@ public:
     int LoadFile(const std::string& path);
     // The font of a handle, 0 being the default font; null when unknown.
     Font* Find(int handle);
+    // The glyph textures of every font open.
+    std::vector<GLuint> Pages() const;
 
     static constexpr int kDefaultSize = 16;
 

@@ -78,6 +78,8 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     return program;
 }
 
+constexpr int kScratchSide = 4;
+
 GLuint MakeSampler(GLint wrap, GLint filter) {
     GLuint s = 0;
     glGenSamplers(1, &s);
@@ -98,6 +100,8 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &frameBuffer_);
     glDeleteTextures(1, &frameTexture_);
     glDeleteTextures(1, &white_);
+    glDeleteFramebuffers(1, &scratchBuffer_);
+    glDeleteTextures(1, &scratchTexture_);
     glDeleteSamplers(1, &clampSampler_);
     glDeleteSamplers(1, &mirrorSampler_);
 }
@@ -151,6 +155,14 @@ bool GlRenderer::Init(bool bilinear, std::string& error) {
         error = "the off-screen frame cannot be drawn to";
         return false;
     }
+    // Where Prepare draws: the frame's format (the driver's code depends on it), a few pixels.
+    glGenTextures(1, &scratchTexture_);
+    glBindTexture(GL_TEXTURE_2D, scratchTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kScratchSide, kScratchSide, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &scratchBuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scratchBuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scratchTexture_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
     glViewport(0, 0, kScreenWidth, kScreenHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -194,14 +206,18 @@ void GlRenderer::ApplyState() {
     glBindSampler(0, state_.mirror ? mirrorSampler_ : clampSampler_);
     // The source is not premultiplied, save for multiplication: dest * (1 - a + a * src).
     const bool multiply = state_.blend == kBlendMul;
-    glUseProgram(programs_[(state_.opaque ? 1 : 0) | (multiply ? 2 : 0)]);
+    const int program = (state_.opaque ? 1 : 0) | (multiply ? 2 : 0);
+    glUseProgram(programs_[program]);
     GLenum src = GL_SRC_ALPHA, dst = GL_ONE_MINUS_SRC_ALPHA, eq = GL_FUNC_ADD;
+    int blend = kBlendAlpha;
     switch (state_.blend) {
-        case kBlendAdd: dst = GL_ONE; break;
-        case kBlendSub: dst = GL_ONE; eq = GL_FUNC_REVERSE_SUBTRACT; break;
-        case kBlendMul: src = GL_DST_COLOR; break;
+        case kBlendAdd: dst = GL_ONE; blend = kBlendAdd; break;
+        case kBlendSub: dst = GL_ONE; eq = GL_FUNC_REVERSE_SUBTRACT; blend = kBlendSub; break;
+        case kBlendMul: src = GL_DST_COLOR; blend = kBlendMul; break;
         default: break;  // none and alpha: source over
     }
+    if (paths_.emplace(state_.texture ? state_.texture : white_, program, blend, state_.mirror, windowPass_).second)
+        ++firstUses_;
     glBlendEquation(eq);
     glBlendFunc(src, dst);
     if (windowPass_) {
@@ -230,6 +246,39 @@ void GlRenderer::Flush() {
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();
+}
+
+void GlRenderer::DrawWhole(const BatchState& state) {
+    GlVertex* v = AddQuad(state);
+    const float corners[4][4] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
+    for (int k = 0; k < 4; ++k) {
+        v[k] = GlVertex{corners[k][0], corners[k][1], 0, 1, corners[k][2], corners[k][3], {255, 255, 255, 255}};
+    }
+    Flush();
+}
+
+void GlRenderer::Prepare(const std::vector<GLuint>& textures, const std::vector<GLuint>& windowTextures) {
+    Flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, scratchBuffer_);
+    glViewport(0, 0, kScratchSide, kScratchSide);
+    std::vector<GLuint> all = textures;
+    all.push_back(white_);
+    for (GLuint texture : all)
+        for (int blend : {kBlendAlpha, kBlendAdd, kBlendSub, kBlendMul})
+            for (bool opaque : {false, true})
+                for (bool mirror : {false, true}) DrawWhole(BatchState{texture, blend, mirror, opaque});
+    // The window pass draws only the debug text: alpha blending, clamped.
+    // What lands on the window now is covered by the next frame's copy.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    windowPass_ = true;
+    for (GLuint texture : windowTextures) DrawWhole(BatchState{texture, kBlendAlpha, false, false});
+    windowPass_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glViewport(0, 0, kScreenWidth, kScreenHeight);
+}
+
+void GlRenderer::Forget(GLuint texture) {
+    std::erase_if(paths_, [texture](const auto& path) { return std::get<0>(path) == texture; });
 }
 
 void GlRenderer::ClearFrame() {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit/kit.h"
@@ -60,6 +62,20 @@ public:
     // r, g, b rows top-down; false when the rectangle is empty.
     bool ReadFrame(const Rect& area, std::vector<uint8_t>& rgb, int& w, int& h);
 
+    // The driver builds the code of a draw (shader, blending, texture
+    // sampling) the first time that combination is drawn, which takes tens of
+    // milliseconds on a software renderer. This draws each texture once under
+    // every blend, alpha handling and addressing into a small target of the
+    // frame's format, and each window texture once as the window pass draws
+    // it, so that no later frame waits on that work. The frame is untouched.
+    void Prepare(const std::vector<GLuint>& textures, const std::vector<GLuint>& windowTextures);
+    // How many draws so far were the first of their path (texture, shader,
+    // blending, addressing, target): each is a wait for the driver's build.
+    uint64_t firstUses() const { return firstUses_; }
+    // A texture that goes: its name may come back for a new one, which then
+    // starts with no path drawn.
+    void Forget(GLuint texture);
+
     GLuint whiteTexture() const { return white_; }
     // Number of draw calls made so far: the batching's yardstick.
     uint64_t drawCalls() const { return drawCalls_; }
@@ -67,6 +83,8 @@ public:
 private:
     GlVertex* Reserve(const BatchState& state, size_t vertices);
     void ApplyState();
+    // A quad over the whole target in the given state, drawn at once.
+    void DrawWhole(const BatchState& state);
 
     GLuint programs_[4] = {};  // by opaque (1) and premultiplied (2)
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
@@ -79,6 +97,10 @@ private:
     bool windowPass_ = false;
     int viewport_[4] = {0, 0, kScreenWidth, kScreenHeight};
     uint64_t drawCalls_ = 0;
+    GLuint scratchTexture_ = 0, scratchBuffer_ = 0;
+    // Paths drawn so far: texture, program, blending, mirrored, onto the window.
+    std::set<std::tuple<GLuint, int, int, bool, bool>> paths_;
+    uint64_t firstUses_ = 0;
 };
 
 }  // namespace kit::sdl

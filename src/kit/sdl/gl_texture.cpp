@@ -57,6 +57,14 @@ const GlImage* ImageTable::Find(int handle) const {
     return it == images_.end() ? nullptr : &it->second;
 }
 
+std::vector<GLuint> ImageTable::Textures() const {
+    std::vector<GLuint> ids;
+    for (const auto& [handle, image] : images_) ids.push_back(image.texture->id());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
 int ImageTable::Delete(int handle) { return images_.erase(handle) ? 0 : -1; }
 
 }  // namespace kit::sdl

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/sdl/gl.h"
 
@@ -42,6 +43,8 @@ public:
     // A cut of src clamped to it; -1 for an unknown source or an empty cut.
     int Derive(int x, int y, int w, int h, int src);
     const GlImage* Find(int handle) const;
+    // Every texture in use, each once.
+    std::vector<GLuint> Textures() const;
     int Delete(int handle);
     void Clear() { images_.clear(); }
 

@@ -31,9 +31,20 @@ int SdlBackend::Init(const ScreenConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!config.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.width, h = config.height;
+    SDL_DisplayMode desktop{};
+    if (!config.windowed && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Full screen asks the window manager for the whole desktop. Without
+        // one (a bare X server) the request goes unheard while SDL already
+        // takes the desktop's size as the window's, so the frame would be
+        // scaled for a screen the window does not cover: the window is opened
+        // at the desktop's size and place from the start.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        x = y = 0;
+        w = desktop.w;
+        h = desktop.h;
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), x, y, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "orvenna: cannot open a window: %s\n", SDL_GetError());
         End();

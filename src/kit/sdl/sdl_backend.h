@@ -25,7 +25,8 @@ public:
     void ClearScreen() override;
     void Flip() override;
     void SetDrawArea(const Rect& area) override;
-    int SaveScreenBmp(const Rect& area, const std::string& path) override;
+    int SaveScreenPng(const Rect& area, const std::string& path) override;
+    void PrepareDrawing() override;
     uint32_t NowMs() override;
     uint64_t NowUs() override;
     void SleepMs(uint32_t ms) override;
@@ -78,6 +79,8 @@ public:
     void DeleteAllSounds() override;
 
     SDL_Window* window() const { return window_; }
+    // Draws so far that were the first of their drawing path (GlRenderer::firstUses).
+    uint64_t DrawingFirstUses() const;
 
 private:
     ScreenConfig config_;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "kit/bmp_writer.h"
 #include "kit/camera.h"
+#include "kit/png_writer.h"
 #include "kit/sdl/sdl_backend.h"
 
 namespace kit::sdl {
@@ -87,11 +87,27 @@ void Video::SetDrawArea(const Rect& area) {
     area_.y2 = std::clamp(area.y2, area_.y1, kScreenHeight);
 }
 
-int Video::SaveScreenBmp(const Rect& area, const std::string& path) {
+int Video::SaveScreenPng(const Rect& area, const std::string& path) {
     std::vector<uint8_t> rgb;
     int w = 0, h = 0;
     if (!renderer_.ReadFrame(area, rgb, w, h)) return -1;
-    return WriteBmp24(path, w, h, rgb) ? 0 : -1;
+    return WriteNewPng(path, w, h, rgb) ? 0 : -1;
+}
+
+void Video::PrepareDrawing() {
+    // The debug text is the window pass's only draw; its glyphs (printable
+    // ASCII) are made now, so that its first showing has its page ready.
+    std::vector<GLuint> windowPages;
+    if (Font* font = fonts_.Find(0)) {
+        std::string ascii;
+        for (char c = ' '; c <= '~'; ++c) ascii += c;
+        font->Layout(ascii, nullptr);
+        windowPages = font->Pages();
+    }
+    std::vector<GLuint> textures = images_.Textures();
+    const std::vector<GLuint> pages = fonts_.Pages();
+    textures.insert(textures.end(), pages.begin(), pages.end());
+    renderer_.Prepare(textures, windowPages);
 }
 
 // ----------------------------------------------------------------- state --
@@ -402,9 +418,13 @@ void SdlBackend::Flip() {
 void SdlBackend::SetDrawArea(const Rect& area) {
     if (video_) video_->SetDrawArea(area);
 }
-int SdlBackend::SaveScreenBmp(const Rect& area, const std::string& path) {
-    return video_ ? video_->SaveScreenBmp(area, path) : -1;
+int SdlBackend::SaveScreenPng(const Rect& area, const std::string& path) {
+    return video_ ? video_->SaveScreenPng(area, path) : -1;
 }
+void SdlBackend::PrepareDrawing() {
+    if (video_) video_->PrepareDrawing();
+}
+uint64_t SdlBackend::DrawingFirstUses() const { return video_ ? video_->renderer().firstUses() : 0; }
 int SdlBackend::LoadImage(const std::string& path) { return video_ ? video_->images().Load(path) : -1; }
 int SdlBackend::DeriveImage(int x, int y, int w, int h, int src) {
     return video_ ? video_->images().Derive(x, y, w, h, src) : -1;
@@ -420,11 +440,14 @@ int SdlBackend::GetImageSize(int handle, int* w, int* h) {
 int SdlBackend::DeleteImage(int handle) {
     if (!video_) return -1;
     video_->renderer().Flush();
+    const GlImage* image = video_->images().Find(handle);
+    if (image && image->texture.use_count() == 1) video_->renderer().Forget(image->texture->id());
     return video_->images().Delete(handle);
 }
 void SdlBackend::DeleteAllImages() {
     if (!video_) return;
     video_->renderer().Flush();
+    for (GLuint texture : video_->images().Textures()) video_->renderer().Forget(texture);
     video_->images().Clear();
 }
 void SdlBackend::SetBlendMode(int mode, int value) {
@@ -491,6 +514,8 @@ int SdlBackend::CreateFont(const std::string& face, int size, int thickness, int
 int SdlBackend::DeleteFont(int handle) {
     if (!video_) return -1;
     video_->renderer().Flush();
+    if (Font* font = handle != 0 ? video_->fonts().Find(handle) : nullptr)
+        for (GLuint page : font->Pages()) video_->renderer().Forget(page);
     return video_->fonts().Delete(handle);
 }
 int SdlBackend::LoadFontFile(const std::string& path) { return video_ ? video_->fonts().LoadFile(path) : -1; }

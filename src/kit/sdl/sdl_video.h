@@ -24,7 +24,8 @@ public:
     void Clear();
     void Present();
     void SetDrawArea(const Rect& area);
-    int SaveScreenBmp(const Rect& area, const std::string& path);
+    int SaveScreenPng(const Rect& area, const std::string& path);
+    void PrepareDrawing();
 
     ImageTable& images() { return images_; }
     FontTable& fonts() { return fonts_; }

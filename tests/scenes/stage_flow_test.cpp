@@ -184,7 +184,9 @@ TEST_F(StageFlowTest, EachStageStartReadiesTheDrawingOfItsPicturesBeforeItsFirst
             loadedSincePrepare = false;
             ++starts;
         }
-        if (call.op == "Flip") EXPECT_FALSE(loadedSincePrepare) << "a frame shows pictures loaded unprepared";
+        if (call.op == "Flip") {
+            EXPECT_FALSE(loadedSincePrepare) << "a frame shows pictures loaded unprepared";
+        }
     }
     EXPECT_EQ(starts, 2);
 }

@@ -64,8 +64,12 @@ TEST_F(FullScreen, TheWholeFrameIsShownScaledAndLetterboxed) {
     // Between the squares the frame is black, and so are the bars, if any.
     const auto [mx, my] = onScreen(320, 100);
     EXPECT_TRUE(Near(ScreenPixel(image, mx, my), {0, 0, 0}, 8));
-    if (x0 > 0) EXPECT_TRUE(Near(ScreenPixel(image, x0 / 2, screenH / 2), {0, 0, 0}, 8));
-    if (y0 > 0) EXPECT_TRUE(Near(ScreenPixel(image, screenW / 2, y0 / 2), {0, 0, 0}, 8));
+    if (x0 > 0) {
+        EXPECT_TRUE(Near(ScreenPixel(image, x0 / 2, screenH / 2), {0, 0, 0}, 8));
+    }
+    if (y0 > 0) {
+        EXPECT_TRUE(Near(ScreenPixel(image, screenW / 2, y0 / 2), {0, 0, 0}, 8));
+    }
     XDestroyImage(image);
     XCloseDisplay(display);
 }

@@ -3,8 +3,9 @@
 # with repetitions, printing the medians as Markdown ready to paste into
 # BENCHMARKS.md: the machine, world update per frame, sprites per frame through
 # our renderer and SDL's, start-up time to the title, bullet sprites, and peak
-# memory in stage 3 and the longest frame of play in each stage from the soak tool. Benchmarks that need a window run under
-# xvfb-run when there is no display. Full logs stay in $BUILD_DIR/bench-logs.
+# memory in stage 3 and the longest frame of play in each stage from the soak
+# tool. Benchmarks that need a window run under xvfb-run when there is no
+# display. Full logs stay in $BUILD_DIR/bench-logs.
 #
 # Environment: REPETITIONS (5), SOAK_MINUTES (3), BUILD_DIR (build/bench).
 set -euo pipefail

@@ -64,6 +64,8 @@ void ForEachSoundRow(FileReader& reader, const Kel::RowFunction& each) {
 // The manager's lines are for the game's developers only: a player never sees them.
 void Debug(const std::string& text) { kit::DebugLog(text); }
 
+void DebugMissingEffect(const std::string& shownAs) { Debug("playSE '" + shownAs + "' が見つかりません。"); }
+
 // One request; name is how the caller named the effect, for the debug line
 // (null: the key came without a name and is shown as its number).
 void RequestEffect(NameId key, const std::string* name) {
@@ -71,7 +73,7 @@ void RequestEffect(NameId key, const std::string* name) {
     if (key.empty()) return;
     auto it = s.effectKeys.find(key);
     if (it == s.effectKeys.end()) {
-        Debug("playSE '" + (name != nullptr ? *name : std::to_string(key.value())) + "' が見つかりません。");
+        DebugMissingEffect(name != nullptr ? *name : std::to_string(key.value()));
         return;
     }
     if (s.volumes.se != 0) s.effects[it->second].requested = true;
@@ -184,7 +186,7 @@ void PlaySEByName(const std::string& name) { RequestEffect(NameId(name), &name);
 
 void ReportUnknownSEName(const std::string& name) {
     const NameId key(name);
-    if (!key.empty() && S().effectKeys.count(key) == 0) Debug("playSE '" + name + "' が見つかりません。");
+    if (!key.empty() && S().effectKeys.count(key) == 0) DebugMissingEffect(name);
 }
 
 void UpdateSound() {

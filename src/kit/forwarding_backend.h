@@ -106,7 +106,6 @@ public:
     int DeleteSound(int handle) override { return inner_->DeleteSound(handle); }
     void DeleteAllSounds() override { inner_->DeleteAllSounds(); }
 
-
 protected:
     std::unique_ptr<Backend> inner_;
 };

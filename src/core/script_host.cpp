@@ -91,7 +91,11 @@ bool RunScriptFile(const std::string& path, lua_State* L) {
         return false;
     }
     LuaStackGuard guard(L);
-    int status = luaL_loadbuffer(L, buffer.data(), buffer.size(), path.c_str());
+    // "@path" is Lua's form for a chunk read from a file: messages and
+    // tracebacks then read "path:line:", and a long path is shortened from
+    // its start, so the file name always survives.
+    const std::string chunkName = "@" + path;
+    int status = luaL_loadbuffer(L, buffer.data(), buffer.size(), chunkName.c_str());
     SetScriptErrorText(L, status);
     if (status != 0) return false;
     {

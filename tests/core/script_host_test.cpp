@@ -36,8 +36,8 @@ TEST_F(ScriptHostTest, RunScriptFileErrorTexts) {
     };
     const Case cases[] = {
         {"missing.lua", false, "SCRIPT FILE ERROR: cannot open missing.lua", "", nullptr},
-        {"syntax.lua", false, "SCRIPT SYNTAX ERROR: ", "[string \"syntax.lua\"]:1:", nullptr},
-        {"runtime.lua", false, "SCRIPT RUNTIME ERROR: ", "[string \"runtime.lua\"]:2: boom", "runtime"},
+        {"syntax.lua", false, "SCRIPT SYNTAX ERROR: ", "syntax.lua:1:", nullptr},
+        {"runtime.lua", false, "SCRIPT RUNTIME ERROR: ", "runtime.lua:2: boom", "runtime"},
         {"ok.lua", true, "", "", "ok"},
     };
     for (const Case& c : cases) {

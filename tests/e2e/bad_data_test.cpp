@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,17 @@ std::string ReadSource(const std::string& relative) {
     std::ifstream in(kSource / relative, std::ios::binary);
     if (!in) throw std::runtime_error("no source file " + relative);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// "path:N:", N the line of the source file on which `text` begins (one past
+// the last line when `text` is empty), so that a row never goes stale when
+// the script is edited.
+std::string SourceLine(const std::string& relative, const std::string& text) {
+    const std::string source = ReadSource(relative);
+    const size_t at = text.empty() ? source.size() : source.find(text);
+    if (at == std::string::npos) throw std::runtime_error(relative + " holds no \"" + text + "\"");
+    const auto line = std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    return relative + ":" + std::to_string(line) + ":";
 }
 
 // The working folder: every file of the game's data a link to the source
@@ -201,7 +213,7 @@ std::vector<BrokenTree> Rows() {
 
         // Scripts: start-up, enemies, the stage's own.
         {"StartupScriptSyntaxError", [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); },
-         true, kMenus, 1, {scriptBox + "SCRIPT SYNTAX ERROR: [string \"data/script/system.lua\"]:150: "},
+         true, kMenus, 1, {scriptBox + "SCRIPT SYNTAX ERROR: " + SourceLine("data/script/system.lua", "") + " "},
          {"データエラー"}},
         {"EmptyStartupScript", [](const DataTree& t) { t.Write("data/script/system.lua", ""); }, true, kMenus, 1,
          {scriptBox + "SCRIPT FILE ERROR: data/script/system.lua is empty"}, {}},
@@ -210,7 +222,7 @@ std::vector<BrokenTree> Rows() {
          {enemyBox + "SCRIPT FILE ERROR: data/enemy/drone.lua is empty"}, {}},
         {"EnemyScriptSyntaxError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "function main()", "function main("); }, true,
-         kMenus, 0, {enemyBox + "SCRIPT SYNTAX ERROR: [string \"data/enemy/drone.lua\"]:"}, {}},
+         kMenus, 0, {enemyBox + "SCRIPT SYNTAX ERROR: data/enemy/drone.lua:"}, {}},
         // The drones of stage 1 come from frame 120; each asks for its shot's
         // sound effect at once and then fails, the game going on. The debug
         // line that says so is written only when asked for.
@@ -224,11 +236,12 @@ std::vector<BrokenTree> Rows() {
         {"EnemyScriptRuntimeError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "  SetVelocity(0, 3)\n", "  SetVelocty(0, 3)\n"); },
          true, kStagePlayed, 0,
-         {"data/enemy/drone.lua\"]:6: attempt to call global 'SetVelocty'", "stack traceback:", kInStage},
+         {SourceLine("data/enemy/drone.lua", "  SetVelocity(0, 3)\n") + " attempt to call global 'SetVelocty'",
+          "stack traceback:", kInStage},
          {"box ["}},
         {"StageScriptSyntaxError",
          [](const DataTree& t) { t.Write("data/stage/stage1.lua", "function Gate(after)\n  return (\nend\n"); },
-         true, kStagePlayed, 0, {"stage script: SCRIPT SYNTAX ERROR: [string \"data/stage/stage1.lua\"]:", kInStage},
+         true, kStagePlayed, 0, {"stage script: SCRIPT SYNTAX ERROR: data/stage/stage1.lua:", kInStage},
          {"box ["}},
 
         // The stage timeline and the talk files.
@@ -289,8 +302,9 @@ std::vector<BrokenTree> Rows() {
              t.Replace("data/enemy/drone.lua", "function main()\n", "function main()\n  while true do end\n");
          },
          true, kStagePlayed, 0,
-         {"script error (dropped): [string \"data/enemy/drone.lua\"]:6: the call ran past 10000000 instructions "
-          "without returning to the game",
+         // The loop stands where the body's first line stood.
+         {"script error (dropped): " + SourceLine("data/enemy/drone.lua", "  SetVelocity(0, 3)\n") +
+              " the call ran past 10000000 instructions without returning to the game",
           kInStage},
          {"box ["}},
     };

@@ -72,8 +72,8 @@ TEST_F(StartupScripts, AFailingScriptShowsTheBoxAndEnds) {
     };
     const Case cases[] = {
         {nullptr, "", "SCRIPT FILE ERROR: cannot open data/script/common.lua", 1},
-        {"x = = 1", "", "SCRIPT SYNTAX ERROR: [string \"data/script/common.lua\"]:1:", 1},
-        {"x = 1", "error('bad system')", "SCRIPT RUNTIME ERROR: [string \"data/script/system.lua\"]:1: bad system", 2},
+        {"x = = 1", "", "SCRIPT SYNTAX ERROR: data/script/common.lua:1:", 1},
+        {"x = 1", "error('bad system')", "SCRIPT RUNTIME ERROR: data/script/system.lua:1: bad system", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -33,7 +33,7 @@ void PrintTo(const HostileRun& row, std::ostream* out) { *out << row.name; }
 
 const std::string kRunaway = "setting = { name = 'runaway', graph = 'enemy1', hp = 8, r = 10, item = { 0, 0, 0, 0 } }\n";
 const std::string kSpawn = "1,ENEMY,runaway,192,100\n";
-const std::string kInEnemy = "[string \"data/enemy/runaway.lua\"]:";
+const std::string kInEnemy = "data/enemy/runaway.lua:";
 
 std::vector<HostileRun> Rows() {
     return {
@@ -63,9 +63,9 @@ std::vector<HostileRun> Rows() {
         {"EnemyStorageReadNeverReturns", kSpawn + "5,CALL,Peek\n", "function Peek() GetEnemyStorageElem(1, 'a') end\n",
          kRunaway + "function getStorageElem()\n  while true do end\nend\n", {kDropped + kInEnemy + "3: ", kStopped}},
         {"TimelineCallNeverReturns", "5,CALL,Spin\n", "function Spin()\n  while true do end\nend\n", "",
-         {kDropped + "[string \"data/stage/stage7.lua\"]:3: ", kStopped}},
+         {kDropped + "data/stage/stage7.lua:3: ", kStopped}},
         {"StageScriptTopLevelNeverEnds", "", "while true do end\n", "",
-         {"stage script: SCRIPT RUNTIME ERROR: [string \"data/stage/stage7.lua\"]:2: ", kStopped}},
+         {"stage script: SCRIPT RUNTIME ERROR: data/stage/stage7.lua:2: ", kStopped}},
 
         // A CALL of a function the stage scripts do not have.
         {"TimelineCallOfAMissingFunction", "0,BGM,Nothing\n5,CALL,Nowhere,a\n", "", "",
@@ -75,7 +75,7 @@ std::vector<HostileRun> Rows() {
         {"TalkCommandWithABadNumber", "5,CALL,Talk\n",
          "function Talk()\n  TALK(function() CMD('OPEN') CMD('WAIT', 'x') end)\nend\n", "",
          {kDropped + "_PushTalkCommand: WAIT: \"x\" is not a whole number",
-          "[string \"data/stage/stage7.lua\"]:3: in function"}},
+          "data/stage/stage7.lua:3: in function"}},
     };
 }
 

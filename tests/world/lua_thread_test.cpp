@@ -161,7 +161,7 @@ TEST_F(LuaThreadTest, AFinishedOrFailedBodyIsNeverResumedButTheObjectMoves) {
     EXPECT_NE(errors.find("boom"), std::string::npos) << errors;
     EXPECT_NE(errors.find("attempt to index local 't'"), std::string::npos) << errors;
     EXPECT_NE(errors.find("stack traceback:"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("system.lua\"]:"), std::string::npos) << "the trace reaches down to the hook";
+    EXPECT_NE(errors.find("system.lua:"), std::string::npos) << "the trace reaches down to the hook";
 }
 
 TEST_F(LuaThreadTest, YieldedValuesAreNotLeftOnTheThread) {

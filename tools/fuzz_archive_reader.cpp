@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DxaArchive::Open(std::make_unique<DxaMemorySource>(std::move(bytes)), key, error);
     if (archive) ReadTree(archive, "", 0);
 
-    // As the reader decodes a compressed file: into a buffer of the size its
-    // header gives, when the reader would allow that size. The decoder
-    // refuses a size that the block cannot hold, so only a few MiB are ever
-    // allocated for an input of the fuzzer's length.
+    // As the reader decodes a compressed file: into a buffer it sized itself,
+    // within the reader's limit. A size far beyond what an input of this
+    // length could decode to is not allocated, so the fuzzer's memory stays
+    // small.
     const std::span<const uint8_t> block(data, size);
     const auto header = DxaReadBlockHeader(block);
     if (header && header->decodedSize <= std::min<uint64_t>(DxaMaxDecodedSize(), uint64_t{size} * 8192)) {

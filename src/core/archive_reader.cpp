@@ -143,8 +143,8 @@ std::string DxaArchive::ParseTables(const std::vector<uint8_t>& tables, uint32_t
         }
         return end;
     };
-    // In a sound archive every file record belongs to one folder and every
-    // name record to one entry, so what the entries hold together never
+    // In a well-formed archive every file record belongs to one folder and
+    // every name record to one entry, so what the entries hold together never
     // passes the tables. Folders listing the same records over and over
     // would otherwise multiply a small archive into gigabytes.
     const uint64_t entriesAllowed = (tableEnd(fileTable) - fileTable) / entrySize;

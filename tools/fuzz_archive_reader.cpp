@@ -2,6 +2,7 @@
 // scrambling, so the fuzzer reaches the tables and the decoder rather than
 // spending its time on the scrambled magic; a second pass feeds the input to
 // the decoder as a compressed block.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DxaArchive::Open(std::make_unique<DxaMemorySource>(std::move(bytes)), key, error);
     if (archive) ReadTree(archive, "", 0);
 
-    std::vector<uint8_t> decoded;
-    DxaDecode(std::span(data, size), decoded);
+    // As the reader decodes a compressed file: into a buffer it sized itself,
+    // within the reader's limit. A size far beyond what an input of this
+    // length could decode to is not allocated, so the fuzzer's memory stays
+    // small.
+    const std::span<const uint8_t> block(data, size);
+    const auto header = DxaReadBlockHeader(block);
+    if (header && header->decodedSize <= std::min<uint64_t>(DxaMaxDecodedSize(), uint64_t{size} * 8192)) {
+        std::vector<uint8_t> decoded(header->decodedSize);
+        DxaDecode(block, std::span<uint8_t>(decoded));
+    }
     return 0;
 }

@@ -134,15 +134,6 @@ std::string BlockHeaderProblem(std::span<const uint8_t> block, const std::option
 
 }  // namespace
 
-std::string DxaDecode(std::span<const uint8_t> block, std::vector<uint8_t>& out) {
-    out.clear();
-    const auto header = DxaReadBlockHeader(block);
-    const std::string problem = BlockHeaderProblem(block, header);
-    if (!problem.empty()) return problem;
-    out.resize(header->decodedSize);
-    return DxaDecode(block, std::span<uint8_t>(out));
-}
-
 std::string DxaDecode(std::span<const uint8_t> block, std::span<uint8_t> out) {
     const auto header = DxaReadBlockHeader(block);
     const std::string problem = BlockHeaderProblem(block, header);

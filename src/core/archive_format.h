@@ -60,11 +60,9 @@ struct DxaBlockHeader {
 };
 std::optional<DxaBlockHeader> DxaReadBlockHeader(std::span<const uint8_t> block);
 // Returns an empty text on success, else what is wrong and where in the block.
-// The first form decodes into a buffer the caller sized to the decoded size,
-// so that the caller decides how that memory is found; the second sizes a
-// vector itself.
+// Decodes into a buffer the caller sized to the decoded size, so that the
+// caller decides how that memory is found.
 std::string DxaDecode(std::span<const uint8_t> block, std::span<uint8_t> out);
-std::string DxaDecode(std::span<const uint8_t> block, std::vector<uint8_t>& out);
 std::vector<uint8_t> DxaEncode(std::span<const uint8_t> input);
 
 // Little-endian fields, read from a span whose length the caller has checked.

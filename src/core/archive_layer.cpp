@@ -238,17 +238,8 @@ std::unique_ptr<kit::FileStream> ArchiveLayer::Open(const std::string& path, boo
 }
 
 int64_t ArchiveLayer::Size(const std::string& path, bool& claimed) {
-    std::lock_guard lock(state_->mutex);
-    int slot = -1;
-    std::string inner;
-    claimed = state_->Resolve(path, slot, inner);
-    if (!claimed) return -1;
-    const State::Slot& archive = state_->slots[slot];
-    const DxaEntry* entry = archive.archive->DxaFindEntry(inner);
-    const std::string refusal = entry ? DxaEntryRefusal(*entry) : "";
-    if (!refusal.empty()) kit::Log("archive " + archive.path + ": " + refusal);
-    state_->Release(slot);
-    return entry && refusal.empty() ? static_cast<int64_t>(entry->size) : -1;
+    const std::unique_ptr<kit::FileStream> file = Open(path, claimed);
+    return file ? file->Size() : -1;
 }
 
 bool ArchiveLayer::Find(const std::string& pattern, std::vector<kit::FindData>& out) {

@@ -39,7 +39,8 @@ public:
     int ArchiveReferences(const std::string& archivePath) const;
 
     std::unique_ptr<kit::FileStream> Open(const std::string& path, bool& claimed) override;
-    // From the file table: a compressed file is not decoded to be measured.
+    // Opens the file to measure it, so a compressed file is decoded: one that
+    // cannot be opened (too large, damaged) has no size.
     int64_t Size(const std::string& path, bool& claimed) override;
     bool Find(const std::string& pattern, std::vector<kit::FindData>& out) override;
 

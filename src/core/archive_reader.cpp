@@ -134,6 +134,24 @@ std::string DxaArchive::ParseTables(const std::vector<uint8_t>& tables, uint32_t
     const size_t entrySize = DxaEntrySize(version_);
     auto where = [&](uint64_t tablePos) { return At(tablesOffset + tablePos); };
 
+    // The tables block holds the name table first, then the file table and
+    // the directory table; each table ends where the next one after it starts.
+    auto tableEnd = [&](uint64_t start) {
+        uint64_t end = size;
+        for (uint64_t other : {uint64_t{fileTable}, uint64_t{directoryTable}}) {
+            if (other > start && other < end) end = other;
+        }
+        return end;
+    };
+    // In a well-formed archive every file record belongs to one folder and
+    // every name record to one entry, so what the entries hold together never
+    // passes the tables. Folders listing the same records over and over
+    // would otherwise multiply a small archive into gigabytes.
+    const uint64_t entriesAllowed = (tableEnd(fileTable) - fileTable) / entrySize;
+    const uint64_t nameBytesAllowed = tableEnd(0);
+    uint64_t entriesRead = 0, nameBytesRead = 0;
+    std::vector<bool> listed(size - fileTable);
+
     // Walk the tree from the root record; each record is parsed once, so a
     // record reached twice (a loop) is refused rather than followed.
     std::set<uint64_t> seen;
@@ -151,10 +169,17 @@ std::string DxaArchive::ParseTables(const std::vector<uint8_t>& tables, uint32_t
         if (first + static_cast<uint64_t>(count) * entrySize > size) {
             return "the " + std::to_string(count) + " entries of a directory run past the tables" + where(record);
         }
+        entriesRead += count;
+        if (entriesRead > entriesAllowed) {
+            return "the directories list " + std::to_string(entriesRead) + " entries, more than the " +
+                   std::to_string(entriesAllowed) + " that the file table holds" + where(record);
+        }
         std::vector<DxaEntry> entries;
         entries.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             const uint64_t pos = first + static_cast<uint64_t>(i) * entrySize;
+            if (listed[pos - fileTable]) return "file record listed by two directories" + where(pos);
+            listed[pos - fileTable] = true;
             const uint8_t* e = &tables[pos];
             DxaEntry entry;
             const uint64_t nameOffset = DxaU32(e);
@@ -165,6 +190,11 @@ std::string DxaArchive::ParseTables(const std::vector<uint8_t>& tables, uint32_t
             const auto* nameStart = reinterpret_cast<const char*>(tables.data() + written);
             const size_t nameLength = strnlen(nameStart, size - written);
             if (written + nameLength == size) return "name is not terminated inside the tables" + where(written);
+            nameBytesRead += written + nameLength + 1 - nameOffset;
+            if (nameBytesRead > nameBytesAllowed) {
+                return "the entries' names take more than the " + std::to_string(nameBytesAllowed) +
+                       " bytes of the name table" + where(pos);
+            }
             entry.name.assign(nameStart, nameLength);
             entry.parity = DxaU16(&tables[nameOffset + 2]);
             entry.search.assign(tables.data() + nameOffset + 4, tables.data() + written);
@@ -308,6 +338,9 @@ bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSe
 
 uint64_t DxaMaxDecodedSize() { return uint64_t{ORVENNA_ARCHIVE_MAX_ENTRY_MIB} << 20; }
 
+namespace {
+
+// Why an entry cannot be opened whatever its data holds, or an empty text.
 std::string DxaEntryRefusal(const DxaEntry& entry) {
     if (!entry.IsCompressed()) return {};
     const uint64_t largest = std::max(entry.size, entry.compressedSize);
@@ -315,6 +348,8 @@ std::string DxaEntryRefusal(const DxaEntry& entry) {
     return "\"" + entry.name + "\": " + std::to_string(largest) + " bytes are above the limit of " +
            std::to_string(DxaMaxDecodedSize()) + " bytes for a compressed file";
 }
+
+}  // namespace
 
 std::unique_ptr<DxaEntryReader> DxaEntryReader::Open(std::shared_ptr<const DxaArchive> archive, const DxaEntry& entry,
                                                      std::string& error) {

@@ -111,9 +111,6 @@ bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSe
 // setting ORVENNA_ARCHIVE_MAX_ENTRY_MIB chooses it (256 MiB by default).
 uint64_t DxaMaxDecodedSize();
 
-// Why an entry cannot be opened whatever its data holds, or an empty text.
-std::string DxaEntryRefusal(const DxaEntry& entry);
-
 // One open archived file. Compressed files are decoded whole when opened;
 // stored ones are read from the archive on demand.
 class DxaEntryReader {

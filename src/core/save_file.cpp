@@ -1,44 +1,66 @@
 #include "core/save_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-bool Fail(const std::string& path, const char* what) {
-    std::fprintf(stderr, "orvenna: cannot write %s: %s (%s)\n", path.c_str(), what, std::strerror(errno));
+bool Fail(const std::string& path, const char* what, int error) {
+    std::fprintf(stderr, "orvenna: cannot write %s: %s (%s)\n", path.c_str(), what, std::strerror(error));
     return false;
+}
+
+// Removes the temporary file and reports what failed with its own errno.
+bool Abandon(const std::string& path, const std::string& temp, const char* what) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return Fail(path, what, error);
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
 
 bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return Fail(path, "open");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return Fail(path, "write");
-        }
-        done += static_cast<size_t>(n);
+    // A fresh name of our own, created exclusively: whatever someone left in
+    // the game folder under a name we might use (a file, a link to a file
+    // elsewhere) is never opened, so only our own file is written and renamed.
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return Fail(path, "create a temporary file", errno);
+    // mkostemp makes the file private; a settings file is readable like the
+    // game's other files.
+    const char* failed = nullptr;
+    if (::fchmod(fd, 0644) != 0) {
+        failed = "set permissions";
+    } else if (!WriteAll(fd, bytes)) {
+        failed = "write";
+    } else if (::fsync(fd) != 0) {
+        failed = "flush";
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return Fail(path, "flush");
+    if (failed) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return Abandon(path, temp, failed);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return Fail(path, "rename");
-    }
+    if (::close(fd) != 0) return Abandon(path, temp, "flush");
+    if (::rename(temp.c_str(), path.c_str()) != 0) return Abandon(path, temp, "rename");
     return true;
 }
 

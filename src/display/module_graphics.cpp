@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/input.h"
 #include "display/viewport.h"
@@ -105,7 +107,12 @@ void Module_Graphics::EndDraw(int, int) {
 }
 
 void Module_Graphics::TakeScreenshot() {
-    ::mkdir("snapshot", 0755);
+    // A folder that cannot be made (a read-only game folder) is the cause to
+    // name, not the missing folder that saving into it would report.
+    if (::mkdir("snapshot", 0755) != 0 && errno != EEXIST) {
+        kit::Log(std::string("screenshot not saved: cannot make folder snapshot: ") + std::strerror(errno));
+        return;
+    }
     char name[64];
     do {
         ++g_screenshotCounter;

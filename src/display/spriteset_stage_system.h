@@ -37,7 +37,6 @@ public:
     Window::ChargeGauge* chargeGauge() const { return chargeGauge_; }
 
     Viewport* hudLayer() const { return hudLayer_; }
-    Viewport* fieldLayer() const { return fieldLayer_; }
     Sprite_Number* highScore() const { return highScore_; }
     Sprite_Number* score() const { return score_; }
     Sprite_Number* power() const { return power_; }

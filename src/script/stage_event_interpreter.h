@@ -50,7 +50,6 @@ public:
         uint32_t frame() const { return frame_; }
         // "file:line" of the timeline line it came from, for messages.
         void SetWhere(std::string where) { where_ = std::move(where); }
-        const std::string& where() const { return where_; }
 
     protected:
         uint32_t frame_ = 0;

@@ -27,9 +27,17 @@ std::vector<uint8_t> Block(uint32_t decodedSize, uint8_t escape, const std::vect
     return block;
 }
 
+// Decodes as the archive reader does, into a buffer of the decoded size; a
+// size no test block could hold is not allocated, and the decoder refuses it.
+std::string Decode(const std::vector<uint8_t>& block, std::vector<uint8_t>& out) {
+    const auto header = DxaReadBlockHeader(block);
+    out.assign(header && header->decodedSize <= (1u << 20) ? header->decodedSize : 0, 0);
+    return DxaDecode(block, std::span<uint8_t>(out));
+}
+
 std::vector<uint8_t> Decoded(const std::vector<uint8_t>& block) {
     std::vector<uint8_t> out;
-    const std::string error = DxaDecode(block, out);
+    const std::string error = Decode(block, out);
     EXPECT_EQ(error, "");
     return out;
 }
@@ -147,7 +155,7 @@ TEST(ArchiveDecode, CorruptBlocksAreRefused) {
     cases.push_back({"block size below its header", undersized});
     for (const Case& c : cases) {
         std::vector<uint8_t> out;
-        EXPECT_NE(DxaDecode(c.block, out), "") << c.what;
+        EXPECT_NE(Decode(c.block, out), "") << c.what;
     }
 }
 
@@ -178,7 +186,7 @@ TEST(ArchiveEncode, RoundTrips) {
         EXPECT_EQ(header->decodedSize, input.size()) << what;
         EXPECT_EQ(header->blockSize, block.size()) << what;
         std::vector<uint8_t> out;
-        EXPECT_EQ(DxaDecode(block, out), "") << what;
+        EXPECT_EQ(Decode(block, out), "") << what;
         EXPECT_EQ(out, input) << what;
     }
     EXPECT_LT(DxaEncode(std::vector<uint8_t>(30000, 'z')).size(), 100u);

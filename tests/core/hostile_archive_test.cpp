@@ -78,6 +78,73 @@ std::vector<uint8_t> BombArchive(uint32_t matches) {
     return plain;
 }
 
+// Offsets in the file (the tables block placed as the writer places it) of
+// the i-th file record and the i-th directory record, in the writer's order:
+// breadth first, each folder's entries in the order they were added.
+uint32_t FileRecord(const std::vector<uint8_t>& plain, uint32_t i) {
+    return DxaU32(&plain[12]) + DxaU32(&plain[16]) + 44 * i;
+}
+uint32_t DirectoryRecord(const std::vector<uint8_t>& plain, uint32_t i) {
+    return DxaU32(&plain[12]) + DxaU32(&plain[20]) + 16 * i;
+}
+void PutU32At(std::vector<uint8_t>& plain, uint32_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) plain[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+// Makes directory record `dir` list `count` entries from file record `first`.
+void ListEntries(std::vector<uint8_t>& plain, uint32_t dir, uint32_t count, uint32_t first) {
+    PutU32At(plain, DirectoryRecord(plain, dir) + 8, count);
+    PutU32At(plain, DirectoryRecord(plain, dir) + 12, 44 * first);
+}
+
+// Folder b lists folder a's file (records: 0 a, 1 b, 2 a/x.txt, 3 b/y.txt).
+std::vector<uint8_t> FileInTwoFolders() {
+    std::vector<uint8_t> plain = Plain([](DxaWriter& writer) {
+        writer.AddFile("a/x.txt", {'x'});
+        writer.AddFile("b/y.txt", {'y'});
+    });
+    ListEntries(plain, 2, 1, 2);
+    return plain;
+}
+
+// Folders b and c list folder a's two files again: the small form of an
+// archive whose thousands of folders all list the same thousands of files
+// (records: 0 a, 1 b, 2 c, 3 a/x.txt, 4 a/y.txt).
+std::vector<uint8_t> FoldersListingTheSameFiles() {
+    std::vector<uint8_t> plain = Plain([](DxaWriter& writer) {
+        writer.AddFile("a/x.txt", {'x'});
+        writer.AddFile("a/y.txt", {'y'});
+        writer.AddDirectory("b");
+        writer.AddDirectory("c");
+    });
+    ListEntries(plain, 2, 2, 3);
+    ListEntries(plain, 3, 2, 3);
+    return plain;
+}
+
+// Folder b's entry leads to folder a's record (records: 0 a, 1 b, 2 a/x.txt).
+std::vector<uint8_t> FolderReachedTwice() {
+    std::vector<uint8_t> plain = Plain([](DxaWriter& writer) {
+        writer.AddFile("a/x.txt", {'x'});
+        writer.AddDirectory("b");
+    });
+    PutU32At(plain, FileRecord(plain, 1) + 32, 16);
+    return plain;
+}
+
+// b.txt takes the long name record of the file before it, so each entry
+// listing it would copy the long name again.
+const std::string kLongName = std::string(200, 'n') + ".txt";
+std::vector<uint8_t> NameOfTwoEntries() {
+    std::vector<uint8_t> plain = Plain([](DxaWriter& writer) {
+        writer.AddFile(kLongName, {'n'});
+        writer.AddFile("b.txt", {'b'});
+    });
+    PutU32At(plain, FileRecord(plain, 1), DxaU32(&plain[FileRecord(plain, 0)]));
+    return plain;
+}
+
+std::string At(uint32_t offset) { return " (at offset " + std::to_string(offset) + ")"; }
+
 struct HostileArchive {
     const char* name;
     // Lays the game folder's data.dat; returns anything to report beside the reads.
@@ -98,17 +165,19 @@ std::function<std::string()> Lays(std::function<std::vector<uint8_t>()> plain) {
     };
 }
 
-// The name of a hostile entry refuses the whole archive, named in the log,
-// so even its sound files are not read.
-std::vector<std::string> Skipped(const std::string& why) {
-    return {"read: refused\n", "size: -1\n", "/data.dat skipped: entry name " + why};
+// A hostile archive is refused whole, named in the log, so even its sound
+// files are not read.
+std::vector<std::string> Refused(const std::string& why) {
+    return {"read: refused\n", "size: -1\n", "/data.dat skipped: " + why};
 }
+std::vector<std::string> Skipped(const std::string& why) { return Refused("entry name " + why); }
 
 // 3.5 GB from a 1.7 MB block, and 205 MB from 100 KB.
 constexpr uint32_t kHugeBomb = 427000;
 constexpr uint32_t kBomb = 25000;
 
 std::vector<HostileArchive> Rows() {
+    const std::vector<uint8_t> sharedName = NameOfTwoEntries();
     return {
         {"EntryNameClimbsOutOfTheArchive",
          Lays([] { return WithName("../../evil.lua", "BOSS.LUA"); }), "data/good.txt",
@@ -132,16 +201,37 @@ std::vector<HostileArchive> Rows() {
          }),
          "data/あa.lua", {"read: x\n", "size: 1\n"}},
 
+        // Records shared between folders or entries: refused before the
+        // copies are made, with the record's place named.
+        {"FileListedByTwoFolders", Lays(FileInTwoFolders), "data/b/x.txt",
+         Refused("file record listed by two directories" + At(FileRecord(FileInTwoFolders(), 2)))},
+        {"FoldersListTheSameFilesAgain", Lays(FoldersListingTheSameFiles), "data/a/x.txt",
+         Refused("the directories list 7 entries, more than the 5 that the file table holds" +
+                 At(DirectoryRecord(FoldersListingTheSameFiles(), 2)))},
+        {"FolderReachedTwice", Lays(FolderReachedTwice), "data/a/x.txt",
+         Refused("directory record 16 is used twice" + At(FileRecord(FolderReachedTwice(), 1)))},
+        {"NameRecordOfTwoEntries", Lays(NameOfTwoEntries), "data/" + kLongName,
+         Refused("the entries' names take more than the " + std::to_string(DxaU32(&sharedName[16])) +
+                 " bytes of the name table" + At(FileRecord(sharedName, 1)))},
+
         // Refused from the file table, before anything is allocated, both
         // when asked for its size and when opened.
         {"DecompressionBomb", Lays([] { return BombArchive(kHugeBomb); }), "data/bomb.bin",
          {"read: refused\n", "size: -1\n",
           "/data.dat: \"bomb.bin\": 3499265001 bytes are above the limit of 268435456 bytes for a compressed file"}},
-        // Within the limit but beyond the memory there is: the size comes
-        // from the table, and the open fails with the archive and the file named.
+        // Within the limit but beyond the memory there is: the open fails
+        // with the archive and the file named, and a file that cannot be
+        // opened has no size.
         {"BombBeyondTheMemoryThereIs", Lays([] { return BombArchive(kBomb); }), "data/bomb.bin",
-         {"read: refused\n", "size: 204875001\n", "/data.dat: \"bomb.bin\": no memory to decode its 204875001 bytes"},
+         {"read: refused\n", "size: -1\n", "/data.dat: \"bomb.bin\": no memory to decode its 204875001 bytes"},
          true},
+        {"DamagedCompressedBlock",
+         Lays([] {
+             std::vector<uint8_t> plain = BombArchive(1);
+             plain[DxaU32(&plain[8]) + 13] = 5;  // its match reaches 6 bytes back after 1 byte
+             return plain;
+         }),
+         "data/bomb.bin", {"read: refused\n", "size: -1\n", "/data.dat: \"bomb.bin\": match reaching before the start"}},
 
         {"PackedFolderLinksToItsParent",
          [] {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -241,7 +242,7 @@ TEST_F(InputTest, SaveWritesTheWholeFileAndLoadsBack) {
     dir_.Write("keyconfig.dat", std::string(100, '\x7f'));
     ASSERT_TRUE(SaveKeyConfig("keyconfig.dat"));
     EXPECT_EQ(std::filesystem::file_size("keyconfig.dat"), 96u);
-    EXPECT_FALSE(std::filesystem::exists("keyconfig.dat.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "no temporary file stays";
     SetDefaultKeyConfig();
     LoadKeyConfig("keyconfig.dat");
     EXPECT_EQ(Codes(), codes);
@@ -255,7 +256,7 @@ TEST_F(InputTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(SaveKeyConfig("keyconfig.dat"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write keyconfig.dat"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory("keyconfig.dat"));
-    EXPECT_FALSE(std::filesystem::exists("keyconfig.dat.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "no temporary file stays";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveKeyConfig("no/such/dir/keyconfig.dat"));
     testing::internal::GetCapturedStderr();

@@ -115,6 +115,29 @@ TEST_F(GraphicsRoot, ScreenshotsTakeTheNextFreeNumber) {
     EXPECT_EQ(kit().lastSavedScreen, "snapshot/zk0001.png");
 }
 
+// Where snapshot/ cannot be made (a read-only game folder; here one that
+// was deleted, which holds for root too) the message names that folder and
+// the reason, and nothing is saved.
+TEST_F(GraphicsRoot, ScreenshotNamesTheFolderThatCouldNotBeMade) {
+    ScopedTempDir dir;
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(fs::path(dir.path()) / "gone");
+    ResetScreenshotCounter();
+    kit().keys[kKeyP] = 0;
+    UpdateInput();
+    kit().keys[kKeyP] = 1;
+    UpdateInput();
+    testing::internal::CaptureStderr();
+    Frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    fs::current_path(dir.path());
+    EXPECT_NE(log.find("screenshot not saved: cannot make folder snapshot: No such file or directory"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(kit().Count("SaveScreen"), 0);
+}
+
 TEST_F(GraphicsRoot, DefaultLayerIsCreatedOnceAtZZero) {
     auto* a = new GObject();
     auto* b = new GObject();

@@ -76,6 +76,15 @@ protected:
         return out;
     }
 
+    // The root's layer at z, as the root draws it; null when there is none.
+    static const Viewport* LayerAt(int z) {
+        for (size_t i = 0; i < g_graphics->ChildCount(); ++i) {
+            const auto* layer = dynamic_cast<const Viewport*>(g_graphics->ChildAt(i));
+            if (layer && layer->z() == z) return layer;
+        }
+        return nullptr;
+    }
+
     // The texts drawn at a given y, with their x, in order.
     std::vector<std::pair<int, std::string>> TextsAt(const Spriteset_StageSystem& hud, int y) {
         std::vector<std::pair<int, std::string>> out;
@@ -103,8 +112,10 @@ TEST_F(StageSystemTest, FontsLayersAndFixedParts) {
     }
     EXPECT_EQ(fonts, (std::vector<int>{46, 22, 21}));
     EXPECT_EQ(hud->hudLayer()->z(), 1);
-    EXPECT_EQ(hud->fieldLayer()->z(), 600);
-    EXPECT_EQ(hud->fieldLayer()->x(), 128);
+    const Viewport* field = LayerAt(600);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->x(), 128);
+    EXPECT_EQ(field->y(), 16);
 
     // The difficulty label: centred in 128 px from x 512, four red diagonal copies under white.
     std::vector<std::vector<double>> label;
@@ -264,8 +275,10 @@ TEST_F(StageSystemTest, TheChargeGaugeIsTheHudsAndEachUpdateRunsIt) {
     Spriteset_StageSystem hud(status);
     Window::ChargeGauge* gauge = hud.chargeGauge();
     ASSERT_NE(gauge, nullptr);
-    ASSERT_EQ(hud.fieldLayer()->ChildCount(), 1u);
-    EXPECT_EQ(hud.fieldLayer()->ChildAt(0), gauge) << "in the field's bottom-left corner";
+    const Viewport* field = LayerAt(600);
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->ChildCount(), 1u);
+    EXPECT_EQ(field->ChildAt(0), gauge) << "in the field's bottom-left corner";
     Ship ship;
     ship.SetPos(200, 200);
     gauge->SetPlayer(&ship);

@@ -253,7 +253,8 @@ TEST_F(LuaThreadTest, HooksOfSuspendedAndFailedCoroutinesRunOnTheMainThreadAndDr
     const std::string errors = testing::internal::GetCapturedStderr();
     const std::string w = std::to_string(waiting.GetId()), f = std::to_string(failed.GetId());
     // Each runs on the main thread (no coroutine), with its object on top.
-    EXPECT_EQ(Log(), "probe " + w + " top " + w + " on nil@1 failing@1 probe " + f + " top " + f + " on nil@1 failing@1");
+    EXPECT_EQ(Log(), "probe " + w + " top " + w + " on nil@1 failing@1 probe " + f + " top " + f +
+                         " on nil@1 failing@1");
     EXPECT_NE(errors.find("hook failed"), std::string::npos) << errors;
     EXPECT_EQ(lua_gettop(waiting.GetThread()), 0);
     EXPECT_EQ(lua_gettop(L), 0);
@@ -293,8 +294,8 @@ TEST_F(LuaThreadTest, ALongStorageSwitchRunsToItsEnd) {
     testing::internal::CaptureStderr();
     Frames(20);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    Run("result = pops .. ' ' .. getStorageElem(" + std::to_string(a.GetId()) + ", 'frames') .. ' ' .. getStorageElem(" +
-        std::to_string(b.GetId()) + ", 'frames')");
+    Run("result = pops .. ' ' .. getStorageElem(" + std::to_string(a.GetId()) + ", 'frames') .. ' ' .. " +
+        "getStorageElem(" + std::to_string(b.GetId()) + ", 'frames')");
     lua_getglobal(L, "result");
     // Two at the spawns, then one before each resume.
     EXPECT_STREQ(lua_tostring(L, -1), "42 20 20");

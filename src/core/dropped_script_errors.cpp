@@ -5,6 +5,7 @@ extern "C" {
 }
 
 #include "core/script_call_limit.h"
+#include "core/script_host.h"
 #include "kit/kit.h"
 
 namespace {
@@ -24,6 +25,15 @@ int ReportingHandler(lua_State* L) {
     Report(ErrorValueText(L, 1), ScriptTraceback(L, 1));
     lua_settop(L, 1);
     return 1;
+}
+
+// The called function's stand-in: its arguments are the name, then the call's own.
+int CallNamedGlobal(lua_State* L) {
+    lua_pushvalue(L, 1);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    lua_replace(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
 }
 
 }  // namespace
@@ -59,6 +69,21 @@ int CallDroppingErrors(lua_State* L, int nargs, int nresults) {
     const int status = lua_pcall(L, nargs, nresults, function);
     lua_remove(L, function);
     return status;
+}
+
+int CallGlobalDroppingErrors(lua_State* L, const char* name, int nargs, int nresults) {
+    const int first = lua_gettop(L) - nargs + 1;
+    lua_pushcfunction(L, CallNamedGlobal);
+    lua_insert(L, first);
+    lua_pushstring(L, name);
+    lua_insert(L, first + 1);
+    return CallDroppingErrors(L, nargs + 1, nresults);
+}
+
+int PushGlobalDroppingErrors(lua_State* L, const char* name) {
+    lua_pushcfunction(L, ReadGlobal);
+    lua_pushstring(L, name);
+    return CallDroppingErrors(L, 1, 1);
 }
 
 void ReportFailedResume(lua_State* thread) {

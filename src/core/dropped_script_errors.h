@@ -15,6 +15,15 @@ extern "C" {
 // leaves it. Returns lua_pcall's status.
 int CallDroppingErrors(lua_State* L, int nargs, int nresults);
 
+// The same for the global function of that name, called with the nargs
+// arguments on top of the stack: the name is read inside the protected call,
+// so an error in reading it is reported as one in the call is.
+int CallGlobalDroppingErrors(lua_State* L, const char* name, int nargs, int nresults);
+
+// Pushes the value of the global of that name, read in a protected call; on
+// an error, reported as above, the error value instead. Returns the status.
+int PushGlobalDroppingErrors(lua_State* L, const char* name);
+
 // For a coroutine whose lua_resume failed: writes the error value at the top
 // of its stack and the traceback of its dead frames to standard error.
 void ReportFailedResume(lua_State* thread);

@@ -41,7 +41,21 @@ const char* KindText(int status) {
     }
 }
 
+// Run protected: debug may be anything, and reading it or its field may raise.
+int FindTracebackHandler(lua_State* L) {
+    auto* handler = static_cast<lua_CFunction*>(lua_touserdata(L, 1));
+    lua_getglobal(L, "debug");
+    lua_getfield(L, -1, "traceback");
+    if (lua_iscfunction(L, -1)) *handler = lua_tocfunction(L, -1);
+    return 0;
+}
+
 }  // namespace
+
+int ReadGlobal(lua_State* L) {
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    return 1;
+}
 
 void OpenScriptStateWith(std::initializer_list<lua_CFunction> modules) {
     if (g_state) return;
@@ -178,14 +192,10 @@ void ScriptValueList::ReadResults(lua_State* L, int n) {
 // --------------------------------------------------------------- host --
 
 ScriptHost::ScriptHost(lua_State* L) : L_(L) {
+    // A debug that is not a table, or that raises when read, gives no handler.
     LuaStackGuard guard(L_);
-    lua_getglobal(L_, "debug");
-    // Indexing anything but a table here would raise outside any protected
-    // call and end the program; a replaced debug simply gives no handler.
-    if (lua_istable(L_, -1)) {
-        lua_getfield(L_, -1, "traceback");
-        if (lua_iscfunction(L_, -1)) handler_ = lua_tocfunction(L_, -1);
-    }
+    ScriptCallBudget budget;
+    lua_cpcall(L_, FindTracebackHandler, &handler_);
 }
 
 void ScriptHost::SetError(std::string text) {
@@ -208,19 +218,21 @@ bool ScriptHost::CallFunction(const char* name, ScriptValueList* results, int n,
         lua_pushcfunction(L_, handler_);
         handlerIndex = lua_gettop(L_);
     }
-    lua_getglobal(L_, name);
+    const auto failed = [&](int status) {
+        const char* message = lua_tostring(L_, -1);
+        SetError(where + " : " + KindText(status) + " : " + (message ? message : ""));
+        return false;
+    };
+    ScriptCallBudget budget;
+    lua_pushcfunction(L_, ReadGlobal);
+    lua_pushstring(L_, name);
+    if (const int status = lua_pcall(L_, 1, 1, handlerIndex); status != 0) return failed(status);
     if (!lua_isfunction(L_, -1)) {
         SetError(where + " : the function not found.");
         return false;
     }
     const int argc = args ? args->PushAll(L_) : 0;
-    ScriptCallBudget budget;
-    const int status = lua_pcall(L_, argc, n, handlerIndex);
-    if (status != 0) {
-        const char* message = lua_tostring(L_, -1);
-        SetError(where + " : " + KindText(status) + " : " + (message ? message : ""));
-        return false;
-    }
+    if (const int status = lua_pcall(L_, argc, n, handlerIndex); status != 0) return failed(status);
     if (results) results->ReadResults(L_, n);
     return true;
 }

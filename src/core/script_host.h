@@ -19,6 +19,12 @@ bool RunScriptFile(const std::string& path, lua_State* L);
 const std::string& GetLastScriptError();
 void SetScriptErrorText(lua_State* L, int status);
 
+// For a protected call: the value of the global named by the one argument.
+// Reading a global runs the globals table's __index, which a script may have
+// made raise (the usual guard against mistyped names); so the game reads
+// globals only inside protected calls.
+int ReadGlobal(lua_State* L);
+
 struct ScriptValue {
     enum Tag { kNil = 0, kBoolean = 1, kNumber = 3, kString = 4 };
     Tag tag = kNil;

@@ -28,17 +28,17 @@ void CopyScriptValue(lua_State* from, int index, lua_State* to) {
 
 int GetEnemyStorageElem(lua_State* S) {
     lua_State* G = GetScriptState();
-    if (!G || !lua_checkstack(G, 4)) {
+    // The two values, the call's stand-in, the name and the error handler.
+    if (!G || !lua_checkstack(G, 5)) {
         lua_settop(S, 0);
         lua_pushnil(S);
         return 1;
     }
     LuaStackGuard guard(G);
-    lua_getglobal(G, "getStorageElem");
     CopyScriptValue(S, 1, G);
     CopyScriptValue(S, 2, G);
     lua_settop(S, 0);
-    if (CallDroppingErrors(G, 2, 1) != 0) {
+    if (CallGlobalDroppingErrors(G, "getStorageElem", 2, 1) != 0) {
         lua_pushnil(S);
     } else {
         CopyScriptValue(G, -1, S);

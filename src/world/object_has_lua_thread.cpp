@@ -27,21 +27,6 @@ int MakeAnchoredThread(lua_State* L) {
     return 0;
 }
 
-struct HookCallRequest {
-    const char* name;
-    int argc;
-    double args[2];
-};
-
-// Run protected too, so that looking the name up cannot raise into C++ frames.
-int RunHookCall(lua_State* L) {
-    const auto* request = static_cast<const HookCallRequest*>(lua_touserdata(L, 1));
-    lua_getglobal(L, request->name);
-    for (int i = 0; i < request->argc; ++i) lua_pushnumber(L, request->args[i]);
-    CallDroppingErrors(L, request->argc, 0);
-    return 0;
-}
-
 }  // namespace
 
 Object_HasLuaThread::Object_HasLuaThread() { NewThread(); }
@@ -88,16 +73,7 @@ void Object_HasLuaThread::ResumeThread() {
         return;
     }
     if (finished_ || !thread_) return;
-    const int status = Resume();
-    if (status == LUA_YIELD) return;
-    finished_ = true;
-    if (status == 0) return;
-    // An error that the count hook raised leaves the dead thread with its
-    // hooks switched off, and the object's hook calls still run on its
-    // thread: they get a fresh one, watched again.
-    ReleaseThread();
-    NewThread();
-    finished_ = true;
+    if (Resume() != LUA_YIELD) finished_ = true;
 }
 
 int Object_HasLuaThread::Resume() {
@@ -129,23 +105,33 @@ void Object_HasLuaThread::CallScriptFunction(const char* name, double first, dou
     CallHook(name, 2, first, second);
 }
 
-// On the object's own thread in every state it can be in: unstarted, running (a
-// script acting on itself), suspended, or dead after an error. Lua 5.1 allows a
-// call on a suspended or dead coroutine, which this relies on.
+// On the state's main thread, never on the object's own: Lua 5.1 takes a
+// count-hook tick that falls inside code run on a coroutine suspended at a
+// yield for a yield of the hook, and drops the running function where it
+// stands. The main thread is never suspended, carries the same count hook and
+// sees the same globals, so whatever a hook sets the coroutine sees.
 void Object_HasLuaThread::CallHook(const char* name, int argc, double first, double second) {
-    if (!thread_) return;
-    const int top = lua_gettop(thread_);
-    HookCallRequest request{name, argc, {first, second}};
-    {
-        ControleeScope scope(this);
-        ScriptCallBudget budget;
-        lua_cpcall(thread_, RunHookCall, &request);
+    lua_State* L = GetScriptState();
+    if (!thread_ || !L) return;
+    LuaStackGuard guard(L);
+    // The numbers, the call's stand-in, the name and the error handler.
+    if (!lua_checkstack(L, 5)) {
+        kit::Log(std::string("script error (dropped): no room on the Lua stack to call ") + name);
+        return;
     }
-    lua_settop(thread_, top);
+    lua_pushnumber(L, first);
+    if (argc > 1) lua_pushnumber(L, second);
+    ControleeScope scope(this);
+    CallGlobalDroppingErrors(L, name, argc, 0);
 }
 
+// On the thread itself: it has not started, so it is not suspended.
 int Object_HasLuaThread::PushGlobalCall(const char* name, double number) {
-    lua_getglobal(thread_, name);
+    if (!lua_checkstack(thread_, 4) || PushGlobalDroppingErrors(thread_, name) != 0) {
+        // A body that cannot be read fails at once, as one that raises does.
+        finished_ = true;
+        return -1;
+    }
     lua_pushnumber(thread_, number);
     return 1;
 }

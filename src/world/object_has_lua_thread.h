@@ -1,8 +1,9 @@
 // A movable object whose behaviour is a Lua coroutine: one thread of the global
 // Lua state, kept alive by a registry reference, resumed once a frame unless it
 // waits. The object's life events are global Lua functions called by name on
-// the same thread. Around every resume and call the object is pushed on the
-// controlee stack, so the enemy-module functions that its script calls act on it.
+// the state's main thread (never on the coroutine, which is mostly suspended).
+// Around every resume and call the object is pushed on the controlee stack, so
+// the enemy-module functions that its script calls act on it.
 //
 // Script errors never stop the game: a failing coroutine is finished, a failing
 // hook is dropped; both are written to standard error with their traceback.
@@ -49,7 +50,7 @@ public:
     void ResetThread();
     // Sleeps the coroutine for this many frames after its next yield; 0 or less: none.
     void Wait(int32_t frames);
-    // Calls the global function of that name with the number on this object's thread.
+    // Calls the global function of that name with the number, for this object.
     void CallScriptFunction(const char* name, double number);
     // The same with two numbers.
     void CallScriptFunction(const char* name, double first, double second);
@@ -65,6 +66,7 @@ protected:
     // Before every resume.
     virtual void BeforeResume() {}
     // Pushes the global function of that name and one number on the thread; returns 1.
+    // When the name cannot be read (reported) the coroutine is finished; returns -1.
     int PushGlobalCall(const char* name, double number);
 
 private:

@@ -148,6 +148,22 @@ TEST_F(ScriptHostTest, ReplacedDebugGivesNoHandler) {
     }
 }
 
+// A strict globals table: reading a global it does not know raises. The host
+// reads globals only in protected calls, so that is the call's script error.
+TEST_F(ScriptHostTest, AStrictGlobalsTableRaisesIntoTheErrorText) {
+    Run("function seven() return 7 end\n"
+        "debug = nil\n"
+        "setmetatable(_G, {__index = function(_, name) error('undeclared ' .. name, 0) end})");
+    ScriptHost host(L);  // its look-up of debug raises: no handler
+    const int top = lua_gettop(L);
+    EXPECT_FALSE(host.CallFunction("missing", nullptr, 0, nullptr));
+    EXPECT_EQ(host.GetErrorText(), "calling function<missing> : SCRIPT RUNTIME ERROR : undeclared missing");
+    ScriptValueList results;
+    EXPECT_TRUE(host.CallFunction("seven", &results, 1, nullptr));
+    EXPECT_EQ(results.GetNumber(0), 7);
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
 TEST_F(ScriptHostTest, ListLimits) {
     ScriptValueList list;
     for (int i = 0; i < ScriptValueList::kCapacity; ++i) list.AddNumber(i);

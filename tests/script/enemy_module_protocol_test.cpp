@@ -71,6 +71,26 @@ TEST_F(EnemyModuleProtocol, HPCallbacksRunWhenDamageCrossesThem) {
     EXPECT_EQ(e->GetHPThresholds(), (std::vector<int32_t>{60}));
 }
 
+// The callbacks run while the enemy's script waits, and each is longer than the
+// count hook's interval: they run to their end all the same.
+TEST_F(EnemyModuleProtocol, LongHPCallbacksOfAWaitingScriptRunToTheirEnd) {
+    DefineType("sturdy", R"(function main()
+        SetHPCallback(90, function() local sum = 0 for i = 1, 2000 do sum = sum + i end Storage.sum = sum end)
+        SetHPCallback(80, function() for hp = 1, 1000 do SetHPCallback(hp, function() end) end Storage.more = true end)
+        Wait(1000)
+    end)");
+    Object_Enemy* e = Spawn("sturdy", 100, 100);
+    Frame();
+    ASSERT_EQ(e->GetWaitCount(), 1000);
+    testing::internal::CaptureStderr();
+    e->Damage(15);
+    e->Damage(10);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Number("getStorageElem(" + Id(e) + ", 'sum')"), 2001000);
+    EXPECT_EQ(Number("getStorageElem(" + Id(e) + ", 'more') and 1 or 0"), 1);
+    EXPECT_EQ(e->GetHPThresholds().size(), 1000u);
+}
+
 TEST_F(EnemyModuleProtocol, DisappearFinalizesQuietlyAndDieDefaultsToEverything) {
     Object_Enemy* quiet = Enemy(50, 50);
     Run("Storage.mark = 1", quiet);

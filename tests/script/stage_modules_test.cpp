@@ -239,6 +239,12 @@ TEST_F(EnemyStorageBridge, AFailingOrMissingFunctionGivesNil) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Text("GetEnemyStorageElem(5, 'even')"), "nil");
     testing::internal::GetCapturedStderr();
+    // A strict globals table raises on the missing name: reported, and nil again.
+    ASSERT_EQ(luaL_dostring(G, "setmetatable(_G, {__index = function(_, name) error('undeclared ' .. name) end})"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Text("GetEnemyStorageElem(5, 'even')"), "nil");
+    const std::string strict = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strict.find("undeclared getStorageElem"), std::string::npos) << strict;
     EXPECT_EQ(lua_gettop(G), top);
     CloseScriptState();
     EXPECT_EQ(Text("GetEnemyStorageElem(5, 'even')"), "nil");

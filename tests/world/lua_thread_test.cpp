@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,14 +229,7 @@ TEST_F(LuaThreadTest, StorageHooksRunInTheirOrderAndKeepEachObjectsStorage) {
     lua_pop(L, 1);
 }
 
-// How Lua's tostring shows the object's thread.
-std::string ThreadText(const Object_HasLuaThread& object) {
-    char text[64];
-    std::snprintf(text, sizeof text, "thread: %p", static_cast<const void*>(object.GetThread()));
-    return text;
-}
-
-TEST_F(LuaThreadTest, HooksRunOnSuspendedAndOnFailedThreadsAndDropTheirErrors) {
+TEST_F(LuaThreadTest, HooksOfSuspendedAndFailedCoroutinesRunOnTheMainThreadAndDropTheirErrors) {
     DefineType(1, "function main() Wait(50) end");
     DefineType(2, "function main() error('dead') end");
     Run(R"(function probe(id) note('probe ' .. id .. ' top ' .. top() .. ' on ' .. tostring(coroutine.running())) end
@@ -260,16 +252,76 @@ TEST_F(LuaThreadTest, HooksRunOnSuspendedAndOnFailedThreadsAndDropTheirErrors) {
     PopControlee();
     const std::string errors = testing::internal::GetCapturedStderr();
     const std::string w = std::to_string(waiting.GetId()), f = std::to_string(failed.GetId());
-    // Each runs on the object's own thread.
-    EXPECT_EQ(Log(), "probe " + w + " top " + w + " on " + ThreadText(waiting) + "@1 failing@1 probe " + f + " top " + f +
-                         " on " + ThreadText(failed) + "@1 failing@1");
+    // Each runs on the main thread (no coroutine), with its object on top.
+    EXPECT_EQ(Log(), "probe " + w + " top " + w + " on nil@1 failing@1 probe " + f + " top " + f +
+                         " on nil@1 failing@1");
     EXPECT_NE(errors.find("hook failed"), std::string::npos) << errors;
     EXPECT_EQ(lua_gettop(waiting.GetThread()), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
 
     Frames(50);
     EXPECT_FALSE(waiting.IsThreadFinished()) << "hook calls do not resume the coroutine";
     Frame();
     EXPECT_TRUE(waiting.IsThreadFinished());
+}
+
+// Every thread counts its instructions for the count hook; a hook call made
+// while the coroutine waits must never be where that count runs out, or Lua
+// drops the call halfway. The storage switch before each resume is the call
+// that runs most: over an hour of frames, each tick lands in it now and then.
+TEST_F(LuaThreadTest, EveryResumeSeesItsOwnStorageOverAnHourOfFrames) {
+    DefineType(1, R"(function initialize() Storage.id = top() end
+                     function main() while true do if Storage.id ~= top() then note('wrong') end Wait(0) end end)");
+    for (int i = 0; i < 5; ++i) Spawn(1);
+    Frames(3600);
+    EXPECT_EQ(Log(), "");
+}
+
+// A storage switch longer than the hook's interval runs to its end at every frame.
+TEST_F(LuaThreadTest, ALongStorageSwitchRunsToItsEnd) {
+    Run(R"(pops = 0
+           local pop = __pop_storage
+           function __pop_storage(id)
+             local sum = 0
+             for i = 1, 2000 do sum = sum + i end
+             pop(id)
+             pops = pops + 1
+           end)");
+    DefineType(1, R"(function initialize() Storage.frames = 0 end
+                     function main() while true do Storage.frames = Storage.frames + 1 Wait(0) end end)");
+    ScriptedEnemy& a = Spawn(1);
+    ScriptedEnemy& b = Spawn(1);
+    testing::internal::CaptureStderr();
+    Frames(20);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    Run("result = pops .. ' ' .. getStorageElem(" + std::to_string(a.GetId()) + ", 'frames') .. ' ' .. " +
+        "getStorageElem(" + std::to_string(b.GetId()) + ", 'frames')");
+    lua_getglobal(L, "result");
+    // Two at the spawns, then one before each resume.
+    EXPECT_STREQ(lua_tostring(L, -1), "42 20 20");
+    lua_pop(L, 1);
+}
+
+// A strict globals table (an __index that raises on a name it does not know,
+// the usual guard against typos) turns a missing hook into an error of that
+// call, reported as any other; the game reads no global unprotected.
+TEST_F(LuaThreadTest, AStrictGlobalsTableMakesAMissingHookAReportedError) {
+    DefineType(1, "function main() note('never') end");
+    ScriptedEnemy& e = Spawn(1);
+    Run(R"(__call_main = nil
+           setmetatable(_G, {__index = function(_, name) error('undeclared ' .. name, 2) end}))");
+    testing::internal::CaptureStderr();
+    e.CallScriptFunction("no_such_hook", e.GetId());
+    Frames(3);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("undeclared no_such_hook"), std::string::npos) << errors;
+    // The body cannot start: the coroutine ends there, reported once.
+    const size_t main = errors.find("undeclared __call_main");
+    EXPECT_NE(main, std::string::npos) << errors;
+    EXPECT_EQ(errors.find("undeclared __call_main", main + 1), std::string::npos) << errors;
+    EXPECT_TRUE(e.IsThreadFinished());
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(LuaThreadTest, ACollectionInsideOneCoroutineKeepsTheOthersAlive) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lualib.h>
 }
 
 #include "core/dropped_script_errors.h"
+#include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "script/script_modules.h"
 #include "support/test_dirs.h"
@@ -192,6 +196,30 @@ TEST_F(ScriptHostTest, StackGuardRestoresOnlyAGrownStack) {
     }
     EXPECT_EQ(lua_gettop(L), 0);
     LuaStackGuard none(nullptr);  // no state: nothing to do
+}
+
+// The count hook looks in once every 1000 instructions, so a call that runs on
+// is stopped past its limit but within one such interval of it.
+TEST_F(ScriptHostTest, TheCallLimitStopsALoopWithinOneHookIntervalPastIt) {
+    constexpr int64_t kLimit = 50000;
+    constexpr int64_t kHookInterval = 1000;
+    const int64_t before = GetScriptCallLimit();
+    SetScriptCallLimit(kLimit);
+    WatchScriptCalls(L);
+    int status;
+    {
+        ScriptCallBudget budget;
+        // Each turn is four instructions: get n, add, set n, jump back.
+        status = luaL_dostring(L, "n = 0 while true do n = n + 1 end");
+    }
+    SetScriptCallLimit(before);
+    ASSERT_NE(status, 0);
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("it is stopped"), std::string::npos) << lua_tostring(L, -1);
+    lua_getglobal(L, "n");
+    const int64_t ran = 4 * static_cast<int64_t>(lua_tonumber(L, -1));
+    // Give or take the two instructions before the loop and the turn cut short.
+    EXPECT_GE(ran + 8, kLimit);
+    EXPECT_LE(ran, kLimit + kHookInterval);
 }
 
 TEST(GlobalScriptState, OpensOnceAndCloses) {

@@ -142,9 +142,15 @@ TEST(EventDataFiles, TheStoryIsInEnglish) {
         SCOPED_TRACE(file.filename().string());
         for (const auto& row : Rows(file)) {
             if (row.size() < 2 || (row[0] != "NAME" && row[0] != "LINE1" && row[0] != "LINE2")) continue;
-            std::string text = row[1];
-            for (size_t at; (at = text.find(nbsp)) != std::string::npos;) text.replace(at, nbsp.size(), " ");
-            for (unsigned char c : text) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << row[1];
+            const std::string& text = row[1];
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text.compare(i, nbsp.size(), nbsp) == 0) {
+                    i += nbsp.size() - 1;  // a no-break space parts two words
+                    continue;
+                }
+                const unsigned char c = text[i];
+                EXPECT_TRUE(c >= 0x20 && c < 0x7F) << text;
+            }
         }
     }
 }

@@ -88,6 +88,10 @@ TEST_F(HostileScriptCalls, RaiseAnErrorNamingTheFunctionOrDoWhatTheySay) {
         // The enemy's jump has the range of the stage's own jumps.
         {kEnemyScript, "SetStageCount(2147483647)", {"SetStageCount: the frame 2147483647 is outside 0..2147483646"}},
         {kEnemyScript, "SetStageCount(-1)", {"SetStageCount: the frame -1 is outside 0..2147483646"}},
+        {kEnemyScript, "SetStageCount(0)", {}},
+        // The bottom of int passes the whole-number check, and a fraction is cut toward zero.
+        {kEnemyScript, "SetStageCount(-2147483648)", {"SetStageCount: the frame -2147483648 is outside"}},
+        {kEnemyScript, "SetStageCount(-512.9)", {"SetStageCount: the frame -512 is outside"}},
         // The largest radius a script can set reaches across the field.
         {kEnemyScript, "SetHitR(2147483647)", {}, true},
         {kEnemyScript, "SetHitR(2147483647.9)", {}, true},

@@ -186,7 +186,7 @@ TEST_F(TalkEvents, ScriptCommandsKeepTheirTextsAndTakeEveryKeyword) {
           {"PICTURE", "1", "talk/warden.png"},
           {"PICTURE", "2"},
           {"PICTURE"},
-          {"ACTIVE", "0", "2", "9", "-1"},
+          {"ACTIVE", "0", "2", "4", "9", "-1"},
           {"ACTIVE"},
           {"LINE1", "Hello, there."},
           {"LINE1", "", "dropped"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/trig.h"
@@ -48,6 +49,37 @@ TEST_F(CannonTest, CannonIndexesOutOfRangeMeanCannonZero) {
     enemy.Reset();
     EXPECT_EQ(enemy.GetCannonCount(), 1u);
     EXPECT_EQ(enemy.GetCannon(0).speed, 1.0);
+}
+
+// Each data script sets only what it uses: the rest of every cannon is these.
+TEST_F(CannonTest, ANewCannonStartsFromItsDefaults) {
+    const Cannon& c = enemy.GetCannon(enemy.CreateCannon());
+    EXPECT_EQ(c.speed, 1.0);
+    const struct {
+        const char* field;
+        int64_t value, expected;
+    } fields[] = {
+        {"offsetX", c.offsetX, 0},
+        {"offsetY", c.offsetY, 0},
+        {"angle", c.angle, 0},
+        {"muzzleDistance", c.muzzleDistance, 0},
+        {"deflection", c.deflection, 0},
+        {"wayAngle", c.wayAngle, 0},
+        {"speedStep", c.speedStep, 1},
+        {"kind", static_cast<int32_t>(c.kind), static_cast<int32_t>(CannonBulletKind::Normal)},
+        {"graphic", c.graphic, 1},
+        {"laserLength", c.laserLength, 100},
+        {"laserWidth", c.laserWidth, 2},
+        {"life", c.life, 0},
+        {"expandDuration", c.expandDuration, 24},
+        {"z", c.z, 0},
+        {"homingWindow", c.homingWindow, 341},
+        {"homingTurn", c.homingTurn, 11},
+        {"follow", c.follow, false},
+        {"proof", c.proof, false},
+        {"shotSound", c.shotSound.value(), 0},
+    };
+    for (const auto& f : fields) EXPECT_EQ(f.value, f.expected) << f.field;
 }
 
 TEST_F(CannonTest, SingleShotsLeaveTheMuzzleAbsoluteOrRidingOnTheEnemy) {

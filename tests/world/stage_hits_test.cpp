@@ -96,6 +96,22 @@ TEST_F(StageTest, CircleCutsLaserInTheMiddleAtTheBaseAndErasesAShortOne) {
     Object_Bullet* pastTip = EnemyLaser(-300, 100, 10, 300, 0);
     EXPECT_FALSE(world->TestShotHit(*pastTip, *bomb));
     EXPECT_EQ(pastTip->GetLaserLength(), 300);
+
+    // The beam keeps the part before the circle only while that part is longer than
+    // its half width (10); otherwise it keeps the part beyond.
+    const struct {
+        double nearPart;  // from the base to the circle's edge
+        int32_t length;
+        double baseX;
+    } edges[] = {{9, 211, 89}, {10, 210, 90}, {11, 11, 0}};
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.nearPart);
+        Object_Bullet* beam = EnemyLaser(0, 100, 10, 300, 0);
+        bomb->SetPos(e.nearPart + 40, 100);
+        EXPECT_FALSE(world->TestShotHit(*beam, *bomb));
+        EXPECT_EQ(beam->GetLaserLength(), e.length);
+        EXPECT_NEAR(beam->GetX(), e.baseX, 1e-9);
+    }
 }
 
 TEST_F(StageTest, BeamCutsBeamWhereTheyCrossAndNeverDividesByZero) {

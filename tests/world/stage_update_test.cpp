@@ -1,6 +1,7 @@
 // One stage frame: the order of its steps, hits, grazes, cancelling, shots against
 // enemies and the boss, pick-up, conversations, exhausted pools and the reset.
 #include <memory>
+#include <utility>
 
 #include "world/stage_fixture.h"
 
@@ -93,6 +94,16 @@ TEST_F(StageTest, CancellingErasesBulletsWithEffectsScoreAndGauge) {
     EXPECT_EQ(world->GetEnemyBullets().GetLive().size(), 2u);
     EXPECT_TRUE(world->GetEnemyBullets().IsInPlay(proof));
     EXPECT_TRUE(world->GetEnemyBullets().IsInPlay(away));
+
+    // The easier the play, the more gauge an erased bullet gives.
+    const std::pair<int32_t, int> gaugeByDifficulty[] = {{0, 80}, {1, 50}, {2, 20}};
+    for (const auto& [difficulty, gauge] : gaugeByDifficulty) {
+        GetPlayStatus().difficulty = difficulty;
+        services.gauge = 0;
+        EnemyBullet(100, 110);
+        Frame();
+        EXPECT_EQ(services.gauge, gauge) << "difficulty " << difficulty;
+    }
 }
 
 TEST_F(StageTest, DuringTalkBulletsMoveWithoutHittingButCancellingGoesOn) {
@@ -338,6 +349,19 @@ TEST_F(StageEnemyTest, ABossThatEndsItselfTakesNoHitsThatFrame) {
     EXPECT_EQ(SoundCount("ENEMY_HIT1"), 0);
     EXPECT_EQ(world->GetPlayerShots().GetLive().size(), 1u);
     EXPECT_EQ(ship->GetState(), Object_Player::kNormal);
+}
+
+// A beam hits an object of radius 0 that lies across it, so only the boss's own
+// radius keeps a boss without one out of reach.
+TEST_F(StageEnemyTest, ABossWithoutAHitRadiusTakesNoHitsEvenFromABeam) {
+    Object_Boss* boss = world->NewBoss(100, 100, NameId("blob"), {});
+    ASSERT_NE(boss, nullptr);
+    boss->SetHitRadius(0);
+    Object_Bullet* beam = world->NewBullet(100, 300, 10, true, 1, nullptr);
+    beam->SetLaser(5, 600, -512);
+    Frame();
+    EXPECT_EQ(boss->GetHP(), 3);
+    EXPECT_EQ(SoundCount("ENEMY_HIT2"), 0);
 }
 
 TEST_F(StageEnemyTest, ClearEmptiesEveryPoolAndTheControleeStack) {

@@ -58,7 +58,7 @@ TEST_F(BombTest, RingsCoreAndFlashFollowTheirTimelinesAndTheSoundsComeOnTime) {
                 EXPECT_NEAR(core->look.blendValue, 50, 1);
                 break;
             case 90:
-                EXPECT_NEAR(core->look.blendValue, 50, 1) << "the core holds until its delayed fade";
+                EXPECT_EQ(core->look.blendValue, 50) << "the core holds until its delayed fade";
                 break;
             case 135:
                 EXPECT_NEAR(core->look.blendValue, 50 + 150 * 45 / 90, 1);

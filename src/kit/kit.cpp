@@ -116,11 +116,16 @@ void SleepMs(uint32_t ms) { ActiveBackend().SleepMs(ms); }
 // ---------------------------------------------------------- message boxes --
 
 BoxAnswer AskYesNo(const std::string& text, const std::string& caption) {
-    return ActiveBackend().AskYesNo(text, caption);
+    return ActiveBackend().ShowBox(MessageBox{text,
+                                              caption,
+                                              true,
+                                              {{BoxAnswer::Yes, "Yes"}, {BoxAnswer::No, "No"}},
+                                              BoxAnswer::Yes,
+                                              BoxAnswer::No});
 }
 
 void ShowMessage(const std::string& text, const std::string& caption) {
-    ActiveBackend().ShowMessage(text, caption);
+    ActiveBackend().ShowBox(MessageBox{text, caption, false, {{BoxAnswer::Ok, "OK"}}, BoxAnswer::Ok, BoxAnswer::Ok});
 }
 
 // -------------------------------------------------------------------- log --

@@ -144,8 +144,13 @@ std::vector<std::pair<std::string, std::string>> StoryTexts() {
     for (const fs::path& file : EventFiles()) {
         for (const auto& row : Rows(file)) {
             if (row.size() < 2 || (row[0] != "NAME" && row[0] != "LINE1" && row[0] != "LINE2")) continue;
-            std::string text = row[1];
-            for (size_t at; (at = text.find(nbsp)) != std::string::npos;) text.replace(at, nbsp.size(), " ");
+            // Built afresh rather than replaced in place, which GCC 12 wrongly warns about (-Wrestrict) in Release.
+            std::string text;
+            for (size_t at = 0; at < row[1].size();) {
+                const bool blank = row[1].compare(at, nbsp.size(), nbsp) == 0;
+                text += blank ? ' ' : row[1][at];
+                at += blank ? nbsp.size() : 1;
+            }
             texts.emplace_back(file.filename().string(), text);
         }
     }

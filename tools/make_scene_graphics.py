@@ -102,14 +102,15 @@ def centred_text(canvas, y, words, scale, top, bottom=None, alpha=1.0):
     text(canvas, (canvas.w - text_width(words, scale)) // 2, y, words, scale, top, bottom, alpha=alpha)
 
 
-def text_picture(path, lines, scale, top, bottom=None, width=None, pad=2, gap=4, align="left"):
-    """A transparent picture holding lines of text."""
+def text_picture(path, lines, scale, top, bottom=None, width=None, pad=2, gap=4, align="left", above=0):
+    """A transparent picture holding lines of text, with `above` more clear
+    rows over them."""
     w = width or max(text_width(line, scale) for line in lines) + 2 * pad
-    h = len(lines) * text_height(scale) + (len(lines) - 1) * gap + 2 * pad
+    h = above + len(lines) * text_height(scale) + (len(lines) - 1) * gap + 2 * pad
     canvas = Canvas(w, h)
     for n, line in enumerate(lines):
         x = pad if align == "left" else (w - text_width(line, scale)) // 2
-        text(canvas, x, pad + n * (text_height(scale) + gap), line, scale, top, bottom)
+        text(canvas, x, above + pad + n * (text_height(scale) + gap), line, scale, top, bottom)
     canvas.save(path)
 
 
@@ -276,6 +277,11 @@ def make_selection():
     for name, label in choices.items():
         text_picture(out(name), [label], 3, WHITE, GOLD, width=140, pad=9, align="centre")
 
+    # The selector above each description already names the choice. The
+    # difficulty and ship descriptions stand just below the cursor plate of
+    # their row, so their text starts a few rows down to keep clear of it.
+    clear_of_plate = {"description_easy.png", "description_normal.png", "description_zavrel.png",
+                      "description_vireth.png", "description_mikoto.png"}
     descriptions = {
         "description_easy.png": ["A GENTLE FLIGHT."],
         "description_normal.png": ["THE FULL ASSAULT."],
@@ -284,16 +290,14 @@ def make_selection():
                                    "HOLD CHARGE FOR ITS ATTACK."],
         "description_mikoto.png": ["A WIDE SPREAD AND A CLOSE", "SLASH THAT BUILDS BOMBS.",
                                    "FLIES WITH A PARTNER."],
-        "description_shield.png": ["SHIELD", "A BARRIER THAT ERASES", "BULLETS AND KEEPS THE",
-                                   "SHIP SAFE WHILE IT LASTS."],
-        "description_laser.png": ["LASER", "A LONG BEAM THAT CUTS", "THROUGH ENEMIES AND", "ERASES BULLETS."],
-        "description_garm.png": ["GALM", "FOUR PARTNERS CIRCLE THE", "SHIP FIRING LASER BOLTS.",
-                                 "BOMB: A BROAD BEAM."],
-        "description_elle.png": ["EL", "TWO PARTNERS FIRE", "HOMING SHOTS.", "BOMB: SWEEPING BEAMS."],
-        "description_kongou.png": ["KONGOU", "ONE PARTNER SWINGS A", "LONG BLADE.", "BOMB: A DASH OF LASERS."],
+        "description_shield.png": ["A BARRIER THAT ERASES", "BULLETS AND KEEPS THE", "SHIP SAFE WHILE IT LASTS."],
+        "description_laser.png": ["A LONG BEAM THAT CUTS", "THROUGH ENEMIES AND", "ERASES BULLETS."],
+        "description_garm.png": ["FOUR PARTNERS CIRCLE THE", "SHIP FIRING LASER BOLTS.", "BOMB: A BROAD BEAM."],
+        "description_elle.png": ["TWO PARTNERS FIRE", "HOMING SHOTS.", "BOMB: SWEEPING BEAMS."],
+        "description_kongou.png": ["ONE PARTNER SWINGS A", "LONG BLADE.", "BOMB: A DASH OF LASERS."],
     }
     for name, lines in descriptions.items():
-        text_picture(out(name), lines, 2, PALE_SKY, WHITE)
+        text_picture(out(name), lines, 2, PALE_SKY, WHITE, above=6 if name in clear_of_plate else 0)
 
     ship_portrait(out("player_vireth.png"), rgb("3a6ab0"), rgb("80e0ff"),
                   [(0, -60), (120, 60), (110, 90), (24, 60), (-24, 60), (-110, 90), (-120, 60)])

@@ -22,7 +22,7 @@ private:
     std::string message_;
 };
 
-inline constexpr char kDataErrorCaption[] = "データエラー";
+inline constexpr char kDataErrorCaption[] = "Data error";
 
 // Shows the error in a message box (on standard error when the kit has no
 // window yet), shuts the kit down and ends the program with status 1.

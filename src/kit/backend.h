@@ -41,8 +41,8 @@ public:
     virtual void SleepMs(uint32_t ms) = 0;
 
     // Dialogs.
-    virtual BoxAnswer AskYesNo(const std::string& text, const std::string& caption) = 0;
-    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // The button chosen; None when no box could be shown.
+    virtual BoxAnswer ShowBox(const MessageBox& box) = 0;
 
     // Images.
     virtual int LoadImage(const std::string& path) = 0;

@@ -21,12 +21,7 @@ public:
     uint32_t NowMs() override { return inner_->NowMs(); }
     uint64_t NowUs() override { return inner_->NowUs(); }
     void SleepMs(uint32_t ms) override { inner_->SleepMs(ms); }
-    BoxAnswer AskYesNo(const std::string& text, const std::string& caption) override {
-        return inner_->AskYesNo(text, caption);
-    }
-    void ShowMessage(const std::string& text, const std::string& caption) override {
-        inner_->ShowMessage(text, caption);
-    }
+    BoxAnswer ShowBox(const MessageBox& box) override { return inner_->ShowBox(box); }
     void GetKeyStates(uint8_t states[256]) override { inner_->GetKeyStates(states); }
     uint32_t GetPad1State() override { return inner_->GetPad1State(); }
     void ClearScreen() override { inner_->ClearScreen(); }

@@ -116,11 +116,21 @@ void SleepMs(uint32_t ms) { ActiveBackend().SleepMs(ms); }
 // ---------------------------------------------------------- message boxes --
 
 BoxAnswer AskYesNo(const std::string& text, const std::string& caption) {
-    return ActiveBackend().AskYesNo(text, caption);
+    return ActiveBackend().ShowBox({.text = text,
+                                    .caption = caption,
+                                    .question = true,
+                                    .buttons = {{BoxAnswer::Yes, "Yes"}, {BoxAnswer::No, "No"}},
+                                    .onReturn = BoxAnswer::Yes,
+                                    .onEscape = BoxAnswer::No});
 }
 
 void ShowMessage(const std::string& text, const std::string& caption) {
-    ActiveBackend().ShowMessage(text, caption);
+    ActiveBackend().ShowBox({.text = text,
+                             .caption = caption,
+                             .question = false,
+                             .buttons = {{BoxAnswer::Ok, "OK"}},
+                             .onReturn = BoxAnswer::Ok,
+                             .onEscape = BoxAnswer::Ok});
 }
 
 // -------------------------------------------------------------------- log --

@@ -83,9 +83,29 @@ uint32_t PeekRandom();
 // ---------------------------------------------------------- message boxes --
 
 enum class BoxAnswer { Yes, No, Ok, None };
-// A Yes/No question with the question icon; None when no box can be shown.
+
+// A box as the player meets it. Its content is decided here, above the back
+// ends, which show it as given: the buttons in this order, Return picking one
+// of them (the default) and Escape one.
+struct BoxButton {
+    BoxAnswer answer;
+    std::string label;
+    bool operator==(const BoxButton&) const = default;
+};
+struct MessageBox {
+    std::string text;
+    std::string caption;
+    bool question = false;  // the question icon, where the platform has one
+    std::vector<BoxButton> buttons;
+    BoxAnswer onReturn = BoxAnswer::None;
+    BoxAnswer onEscape = BoxAnswer::None;
+};
+
+// A question with the question icon and the buttons "Yes" (the default) and
+// "No" (also Escape); None when no box can be shown.
 BoxAnswer AskYesNo(const std::string& text, const std::string& caption);
-// An OK box without icon; returns when it was answered (at once without a display).
+// A box without icon and one "OK" button; returns when it was answered (at
+// once without a display).
 void ShowMessage(const std::string& text, const std::string& caption);
 
 // -------------------------------------------------------------------- log --

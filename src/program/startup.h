@@ -22,9 +22,9 @@ struct StartupSteps {
 
 StartupSteps DefaultStartupSteps();
 
-inline constexpr char kScreenQuestion[] = "フルスクリーンモードで起動しますか？";
-inline constexpr char kScreenCaption[] = "スクリーン設定";
-inline constexpr char kScriptFailureCaption[] = "スクリプトエンジンの初期化に失敗しました。";
+inline constexpr char kScreenQuestion[] = "Start in full screen mode?";
+inline constexpr char kScreenCaption[] = "Screen settings";
+inline constexpr char kScriptFailureCaption[] = "Failed to initialise the script engine.";
 inline constexpr char kWindowTitle[] = "Orvenna";
 
 // true for window mode: ORVENNA_SCREEN ("window" or "fullscreen") answers in

@@ -55,11 +55,11 @@ void LoadEnemyDefinition(const std::string& path) {
     lua_State* L = GetScriptState();
     ScriptHost host(L);
     if (kit::FileSize(path) == -1) {
-        Report(path, "が見つかりません。\n");
+        Report(path, "was not found.");
         return;
     }
     if (!RunScriptFile(path, L)) {
-        Report(path, "のロードに失敗しました。\n" + GetLastScriptError());
+        Report(path, "could not be loaded.\n" + GetLastScriptError());
         return;
     }
     EnemyDefinition record;
@@ -68,7 +68,7 @@ void LoadEnemyDefinition(const std::string& path) {
     const std::string* name = nullptr;
     if (host.CallFunction("__enemy_preregist_get_name", &results, 1, nullptr)) name = results.GetString(0);
     if (!name) {
-        Report(path, "のロードに失敗しました。\nsetting.nameが存在しません。");
+        Report(path, "could not be loaded.\nsetting.name is missing.");
         return;
     }
     record.name = *name;
@@ -77,7 +77,7 @@ void LoadEnemyDefinition(const std::string& path) {
     record.id = NextEnemyDefinitionId();
     args.AddNumber(record.id);
     if (!host.CallFunction("__registEnemy", nullptr, 0, &args)) {
-        Report(path, "のロードに失敗しました。\n" + host.GetErrorText());
+        Report(path, "could not be loaded.\n" + host.GetErrorText());
         return;
     }
     // Failed queries leave the defaults.

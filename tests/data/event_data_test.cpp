@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/input.h"
@@ -134,23 +136,44 @@ TEST(EventDataFiles, TextsHaveNoBlanksToLose) {
     }
 }
 
+// Every name and line of the talks, with its no-break spaces read as blanks,
+// after the file it comes from.
+std::vector<std::pair<std::string, std::string>> StoryTexts() {
+    const std::string nbsp = "\xC2\xA0";
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const fs::path& file : EventFiles()) {
+        for (const auto& row : Rows(file)) {
+            if (row.size() < 2 || (row[0] != "NAME" && row[0] != "LINE1" && row[0] != "LINE2")) continue;
+            // Built afresh rather than replaced in place, which GCC 12 wrongly warns about (-Wrestrict) in Release.
+            std::string text;
+            for (size_t at = 0; at < row[1].size();) {
+                const bool blank = row[1].compare(at, nbsp.size(), nbsp) == 0;
+                text += blank ? ' ' : row[1][at];
+                at += blank ? nbsp.size() : 1;
+            }
+            texts.emplace_back(file.filename().string(), text);
+        }
+    }
+    return texts;
+}
+
 // The story is told in English, as the menus are; blanks vanish from the
 // cells, so its words are parted by no-break spaces.
 TEST(EventDataFiles, TheStoryIsInEnglish) {
-    const std::string nbsp = "\xC2\xA0";
-    for (const fs::path& file : EventFiles()) {
-        SCOPED_TRACE(file.filename().string());
-        for (const auto& row : Rows(file)) {
-            if (row.size() < 2 || (row[0] != "NAME" && row[0] != "LINE1" && row[0] != "LINE2")) continue;
-            const std::string& text = row[1];
-            for (size_t i = 0; i < text.size(); ++i) {
-                if (text.compare(i, nbsp.size(), nbsp) == 0) {
-                    i += nbsp.size() - 1;  // a no-break space parts two words
-                    continue;
-                }
-                const unsigned char c = text[i];
-                EXPECT_TRUE(c >= 0x20 && c < 0x7F) << text;
-            }
+    for (const auto& [file, text] : StoryTexts()) {
+        for (unsigned char c : text) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << file << ": " << text;
+    }
+}
+
+// A comma would end the cell, so no line may lean on one: an exclamation or
+// a question never runs on into a lower-case word, as "Halt! little ship."
+// stood in for "Halt, little ship.".
+TEST(EventDataFiles, NoLineStandsInForAComma) {
+    for (const auto& [file, text] : StoryTexts()) {
+        for (size_t at = text.find_first_of("!?"); at != std::string::npos; at = text.find_first_of("!?", at + 1)) {
+            const bool runsOn = at + 2 < text.size() && text[at + 1] == ' ' &&
+                                std::islower(static_cast<unsigned char>(text[at + 2]));
+            EXPECT_FALSE(runsOn) << file << ": " << text;
         }
     }
 }

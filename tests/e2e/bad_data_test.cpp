@@ -162,14 +162,14 @@ constexpr char kInStage[] = "stage 1 music from pump";
 // game cannot start without its scripts.
 const std::vector<std::string> kArchiveSkipped = {
     "/data.dat skipped: tables block of ", " runs past the end of the file (",
-    "box [スクリプトエンジンの初期化に失敗しました。] SCRIPT FILE ERROR: cannot open data/script/common.lua"};
+    "box [Failed to initialise the script engine.] SCRIPT FILE ERROR: cannot open data/script/common.lua"};
 
 const std::vector<std::string> kSanitizerReports = {"Sanitizer", "runtime error:"};
 
 std::vector<BrokenTree> Rows() {
-    const std::string scriptBox = "box [スクリプトエンジンの初期化に失敗しました。] ";
-    const std::string dataBox = "box [データエラー] ";
-    const std::string enemyBox = "box [ERROR] enemy 'data/enemy/drone.lua' のロードに失敗しました。\n";
+    const std::string scriptBox = "box [Failed to initialise the script engine.] ";
+    const std::string dataBox = "box [Data error] ";
+    const std::string enemyBox = "box [ERROR] enemy 'data/enemy/drone.lua' could not be loaded.\n";
     // The talk before the first boss, brought forward to frame 1 so that a
     // row need not play the whole stage.
     auto talkAtOnce = [](const DataTree& t) {
@@ -214,7 +214,7 @@ std::vector<BrokenTree> Rows() {
         // Scripts: start-up, enemies, the stage's own.
         {"StartupScriptSyntaxError", [](const DataTree& t) { t.Append("data/script/system.lua", "local = 1\n"); },
          true, kMenus, 1, {scriptBox + "SCRIPT SYNTAX ERROR: " + SourceLine("data/script/system.lua", "") + " "},
-         {"データエラー"}},
+         {"Data error"}},
         {"EmptyStartupScript", [](const DataTree& t) { t.Write("data/script/system.lua", ""); }, true, kMenus, 1,
          {scriptBox + "SCRIPT FILE ERROR: data/script/system.lua is empty"}, {}},
         // A broken enemy is left out; the game goes on without it.

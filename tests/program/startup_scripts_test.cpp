@@ -87,7 +87,7 @@ TEST_F(StartupScripts, AFailingScriptShowsTheBoxAndEnds) {
         const auto boxes = Messages(b);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text.rfind(c.text, 0), 0u) << boxes[0].text;
-        EXPECT_EQ(boxes[0].caption, "スクリプトエンジンの初期化に失敗しました。");
+        EXPECT_EQ(boxes[0].caption, "Failed to initialise the script engine.");
         EXPECT_EQ(ran.size(), c.scripts);
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(loaded);

@@ -100,8 +100,9 @@ TEST_F(Startup, MissingCommonScriptShowsOneBoxAndSkipsSystem) {
     EXPECT_EQ(RunProgram(steps_), 1);
     ASSERT_EQ(kit_->boxes.size(), 1u);
     EXPECT_EQ(kit_->boxes[0].text, "SCRIPT FILE ERROR: cannot open data/script/common.lua");
-    EXPECT_EQ(kit_->boxes[0].caption, "スクリプトエンジンの初期化に失敗しました。");
+    EXPECT_EQ(kit_->boxes[0].caption, "Failed to initialise the script engine.");
     EXPECT_FALSE(kit_->boxes[0].question);
+    EXPECT_EQ(kit_->boxes[0].buttons, (std::vector<kit::BoxButton>{{kit::BoxAnswer::Ok, "OK"}}));
     const std::vector<std::string> expected = {"input", "graphics", "sound", "tables", "data/script/common.lua",
                                                "close"};
     EXPECT_EQ(ran_, expected);
@@ -139,9 +140,14 @@ TEST_F(Startup, ScreenQuestion) {
         EXPECT_EQ(kit_->config().windowed, c.windowed) << (c.env ? c.env : "asked");
         ASSERT_EQ(kit_->boxes.size(), c.boxes);
         if (c.boxes) {
-            EXPECT_EQ(kit_->boxes[0].text, "フルスクリーンモードで起動しますか？");
-            EXPECT_EQ(kit_->boxes[0].caption, "スクリーン設定");
-            EXPECT_TRUE(kit_->boxes[0].question);
+            const kit::headless::Box& box = kit_->boxes[0];
+            EXPECT_EQ(box.text, "Start in full screen mode?");
+            EXPECT_EQ(box.caption, "Screen settings");
+            EXPECT_TRUE(box.question);
+            const std::vector<kit::BoxButton> buttons = {{kit::BoxAnswer::Yes, "Yes"}, {kit::BoxAnswer::No, "No"}};
+            EXPECT_EQ(box.buttons, buttons);
+            EXPECT_EQ(box.onReturn, kit::BoxAnswer::Yes) << "Yes is the default";
+            EXPECT_EQ(box.onEscape, kit::BoxAnswer::No);
         }
     }
 }

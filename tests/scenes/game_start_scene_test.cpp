@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/input.h"
 #include "core/play_status.h"
+#include "kit/image_decode.h"
 #include "scenes/scene_fixture.h"
 
 namespace {
@@ -44,7 +47,111 @@ protected:
     }
 };
 
+// A picture's pixels, read once.
+const kit::DecodedImage& Picture(const std::string& path) {
+    static std::map<std::string, kit::DecodedImage> pictures;
+    auto [it, added] = pictures.try_emplace(path);
+    if (added) {
+        EXPECT_TRUE(kit::DecodeImageFile(path, it->second)) << path;
+    }
+    return it->second;
+}
+
+bool Opaque(const kit::DecodedImage& p, int x, int y) { return p.rgba[(size_t(y) * p.w + x) * 4 + 3] != 0; }
+
+// The lettering of our pictures is light, drawn in squares of a whole-number
+// scale, with a dark outline around it.
+bool Lettering(const kit::DecodedImage& p, int x, int y) {
+    const uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
+    return px[3] >= 200 && std::max({px[0], px[1], px[2]}) >= 128;
+}
+
+// The part of a picture drawn at (x, y) that is not transparent, on screen.
+kit::Rect Covered(const std::string& path, int atX, int atY) {
+    const kit::DecodedImage& p = Picture(path);
+    kit::Rect r{p.w, p.h, 0, 0};
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            if (!Opaque(p, x, y)) continue;
+            r = {std::min(r.x1, x), std::min(r.y1, y), std::max(r.x2, x + 1), std::max(r.y2, y + 1)};
+        }
+    return {atX + r.x1, atY + r.y1, atX + r.x2, atY + r.y2};
+}
+
+// The first line of lettering of a picture read back into the cells of the
+// font, one text row per cell row ('#' for ink): the same words give the same
+// cells whatever scale they were drawn at.
+std::vector<std::string> FirstLineCells(const std::string& path) {
+    const kit::DecodedImage& p = Picture(path);
+    auto rowLit = [&](int y) {
+        for (int x = 0; x < p.w; ++x)
+            if (Lettering(p, x, y)) return true;
+        return false;
+    };
+    int top = 0;
+    while (top < p.h && !rowLit(top)) ++top;
+    int bottom = top;
+    while (bottom < p.h && rowLit(bottom)) ++bottom;
+    const int scale = (bottom - top) / 7;  // the font is seven cells high
+    if (scale < 1) return {};
+    int left = p.w, right = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (Lettering(p, x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+    std::vector<std::string> cells;
+    for (int j = 0; j < 7; ++j) {
+        std::string row;
+        for (int x = left + scale / 2; x < right; x += scale) {
+            row += Lettering(p, x, top + j * scale + scale / 2) ? '#' : '.';
+        }
+        cells.push_back(row);
+    }
+    return cells;
+}
+
+bool StartsWith(const std::string& path, const char* prefix) {
+    return std::filesystem::path(path).filename().string().rfind(prefix, 0) == 0;
+}
+
 }  // namespace
+
+// Through every choice of every row: the lit cursor plate and the
+// descriptions under it keep a few clear rows between them, and no
+// description repeats the name its selector shows.
+TEST_F(GameStartSceneTest, DescriptionsKeepClearOfThePlateAndDoNotRepeatTheChoice) {
+    const std::vector<std::pair<int, int>> presses = {
+        {kKeyRight, 3},  {kKeyRight, 5}, {kKeyDown, 7},   {kKeyRight, 9},  {kKeyDown, 11}, {kKeyRight, 13},
+        {kKeyRight, 15}, {kKeyUp, 17},   {kKeyRight, 19}, {kKeyDown, 21}, {kKeyRight, 23}};
+    for (auto [key, update] : presses) Press(key, update);
+    Run(new Scene::GameStartScene(), 32);
+    std::set<std::string> descriptions;
+    for (int update = 1; update < 30; ++update) {
+        std::vector<Drawn> plates, choices, texts;
+        for (const Drawn& d : DrawnAfter(update)) {
+            if (StartsWith(d.path, "gamestart_cursor") && d.bright == 255) plates.push_back(d);
+            if (StartsWith(d.path, "choice_") && d.bright == 255) choices.push_back(d);
+            if (StartsWith(d.path, "description_")) texts.push_back(d);
+        }
+        for (const Drawn& text : texts) {
+            descriptions.insert(text.path);
+            const kit::Rect t = Covered(text.path, text.x, text.y);
+            for (const Drawn& plate : plates) {
+                const kit::Rect c = Covered(plate.path, plate.x, plate.y);
+                if (t.x2 <= c.x1 || c.x2 <= t.x1) continue;
+                const int clear = std::max(t.y1 - c.y2, c.y1 - t.y2);
+                EXPECT_GE(clear, 3) << text.path << " after update " << update;
+            }
+            for (const Drawn& choice : choices) {
+                EXPECT_NE(FirstLineCells(text.path), FirstLineCells(choice.path))
+                    << text.path << " repeats " << choice.path;
+            }
+        }
+    }
+    EXPECT_EQ(descriptions.size(), 10u) << "every description was looked at";
+}
 
 TEST_F(GameStartSceneTest, AFreshScreenShowsTheFirstChoiceOfEveryRow) {
     Run(new Scene::GameStartScene(), 10);

@@ -118,7 +118,7 @@ TEST_F(EnemyDefinitionsTest, AFileFailingAtRegistrationUsesUpItsId) {
     EXPECT_EQ(Find("third").id, 3);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
-    const std::string head = "enemy 'data/enemy/2.lua' のロードに失敗しました。\ncalling function<__registEnemy> : ";
+    const std::string head = "enemy 'data/enemy/2.lua' could not be loaded.\ncalling function<__registEnemy> : ";
     EXPECT_EQ(messages[0].substr(0, head.size()), head);
     EXPECT_NE(messages[0].find("refused 2"), std::string::npos) << messages[0];
 }
@@ -144,13 +144,13 @@ TEST_F(EnemyDefinitionsTest, FilesThatDoNotLoadAreReportedAndTakeNoId) {
     EXPECT_EQ(Find("good").id, 1);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 6u);
-    const std::string failed = "のロードに失敗しました。\n";
+    const std::string failed = "could not be loaded.\n";
     const std::string syntax = "enemy 'data/enemy/1.lua' " + failed + "SCRIPT SYNTAX ERROR: ";
     EXPECT_EQ(messages[0].substr(0, syntax.size()), syntax);
     EXPECT_EQ(messages[1], "enemy 'data/enemy/2.lua' " + failed + "SCRIPT FILE ERROR: data/enemy/2.lua is empty");
     for (int i = 2; i < 5; ++i) {
         EXPECT_EQ(messages[i], "enemy 'data/enemy/" + std::to_string(i + 1) + ".lua' " + failed +
-                                   "setting.nameが存在しません。");
+                                   "setting.name is missing.");
     }
     const std::string runtime = "enemy 'data/enemy/6.lua' " + failed + "SCRIPT RUNTIME ERROR: ";
     EXPECT_EQ(messages[5].substr(0, runtime.size()), runtime);
@@ -159,7 +159,7 @@ TEST_F(EnemyDefinitionsTest, FilesThatDoNotLoadAreReportedAndTakeNoId) {
 
 TEST_F(EnemyDefinitionsTest, AMissingFileIsReported) {
     LoadEnemyDefinition("data/enemy/gone.lua");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"enemy 'data/enemy/gone.lua' が見つかりません。\n"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"enemy 'data/enemy/gone.lua' was not found."}));
 }
 
 TEST_F(EnemyDefinitionsTest, ClosingTheWindowStopsAfterTheCurrentFileQuietly) {

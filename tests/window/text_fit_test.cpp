@@ -1,7 +1,7 @@
 // Every text the game draws stays inside the box its screen gives it and
 // clear of the texts beside it, measured with the real fonts: the HUD's
 // numbers in their cells, the configuration screen's labels, volumes and
-// bindings, and the lines of every conversation.
+// bindings (every key name it can show), and the lines of every conversation.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -34,12 +34,13 @@ struct DrawnText {
 
 // The real back end, with every text drawn in white noted beside the draw
 // area it was clipped to (outline copies are drawn in their edge colour),
-// and keys that the test holds down.
+// the outlined boxes (window frames), and keys that the test holds down.
 class TextRecorder final : public kit::ForwardingBackend {
 public:
     using ForwardingBackend::ForwardingBackend;
 
     std::vector<DrawnText> texts;
+    std::vector<kit::Rect> frames;
     uint8_t heldKeys[256] = {};
 
     void SetDrawArea(const kit::Rect& area) override {
@@ -49,6 +50,10 @@ public:
     void DrawText(int x, int y, const std::string& text, uint32_t color, int font) override {
         if (color == kit::ColorCode(255, 255, 255)) texts.push_back({x, y, text, font, area_});
         inner_->DrawText(x, y, text, color, font);
+    }
+    void DrawBox(int x1, int y1, int x2, int y2, uint32_t color, bool fill) override {
+        if (!fill) frames.push_back({x1, y1, x2, y2});
+        inner_->DrawBox(x1, y1, x2, y2, color, fill);
     }
     void GetKeyStates(uint8_t states[256]) override { std::copy_n(heldKeys, 256, states); }
     uint32_t GetPad1State() override { return 0; }
@@ -80,6 +85,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         recorder_->texts.clear();
+        recorder_->frames.clear();
         std::fill_n(recorder_->heldKeys, 256, 0);
         ForgetSharedResources();
         ResetInput();
@@ -193,11 +199,36 @@ TEST_F(TextFit, ConfigurationLabelsVolumesAndBindingsFit) {
     scene.Update();
     Poll(0);
     scene.Update();
+    recorder_->frames.clear();
     g_graphics->Draw(0, 0);
+    const std::vector<DrawnText> drawn = recorder_->texts;
     const auto table = CheckDrawnTexts();
     EXPECT_EQ(std::count(table.begin(), table.end(), "Charge/Slash"), 1);
     EXPECT_EQ(std::count(table.begin(), table.end(), "Left Shift"), 1);
     testing::internal::GetCapturedStderr();
+
+    // Every name the keyboard column can show, where it shows them: inside the
+    // table's frame, as far from its right side as the labels are from its left.
+    ASSERT_EQ(recorder_->frames.size(), 1u) << "the key table alone has a frame";
+    const kit::Rect frame = recorder_->frames[0];
+    const std::string okKey = GetKeyName(GetButtonKeyCode(kButtonOk));
+    const DrawnText* label = nullptr;    // the first row's label
+    const DrawnText* binding = nullptr;  // the first row's key name
+    for (const DrawnText& t : drawn) {
+        if (t.text == "OK" && (!label || t.x < label->x)) label = &t;
+        if (t.text == okKey && (!binding || t.x > binding->x)) binding = &t;
+    }
+    ASSERT_TRUE(label && binding);
+    const int limit = frame.x2 - (label->x - frame.x1);
+    int named = 0;
+    for (int code = 0; code < 256; ++code) {
+        const std::string name = GetKeyName(code);
+        if (name.empty()) continue;
+        ++named;
+        const int width = kit::TextWidth(name, binding->font);
+        EXPECT_LE(binding->x + width, limit) << '"' << name << "\" (key " << code << ") is " << width << " wide";
+    }
+    EXPECT_GT(named, 100);
 }
 
 TEST_F(TextFit, EveryConversationLineFitsTheMessageWindow) {

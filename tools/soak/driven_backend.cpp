@@ -11,8 +11,9 @@ bool DrivenBackend::PumpMessages() {
     return closed || pumps_ >= closeAfterPumps_;
 }
 
-void DrivenBackend::ShowMessage(const std::string& text, const std::string& caption) {
-    std::cerr << caption << ": " << text << "\n";
+kit::BoxAnswer DrivenBackend::ShowBox(const kit::MessageBox& box) {
+    if (!box.question) std::cerr << box.caption << ": " << box.text << "\n";
+    return kit::BoxAnswer::None;
 }
 
 void DrivenBackend::GetKeyStates(uint8_t states[256]) { std::copy_n(keys_, 256, states); }

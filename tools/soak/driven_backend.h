@@ -27,8 +27,7 @@ public:
     uint64_t NowUs() override { return nowUs_; }
     void SleepMs(uint32_t ms) override { nowUs_ += uint64_t{ms} * 1000; }
     // No one is there to answer: the question gets no answer, a message goes to standard error.
-    kit::BoxAnswer AskYesNo(const std::string&, const std::string&) override { return kit::BoxAnswer::None; }
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    kit::BoxAnswer ShowBox(const kit::MessageBox& box) override;
     void GetKeyStates(uint8_t states[256]) override;
     uint32_t GetPad1State() override { return 0; }
 

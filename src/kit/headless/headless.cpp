@@ -107,18 +107,14 @@ void HeadlessBackend::SleepMs(uint32_t ms) {
     if (sleepAdvancesClock) nowMs += ms;
 }
 
-BoxAnswer HeadlessBackend::AskYesNo(const std::string& text, const std::string& caption) {
-    boxes.push_back(Box{text, caption, true});
-    Log("AskYesNo", {}, text);
+BoxAnswer HeadlessBackend::ShowBox(const MessageBox& box) {
+    boxes.push_back(box);
+    Log("ShowBox", {}, box.text);
+    if (box.buttons.size() == 1) return box.buttons[0].answer;
     if (answers.empty()) return BoxAnswer::None;
     BoxAnswer a = answers.front();
     answers.pop_front();
     return a;
-}
-
-void HeadlessBackend::ShowMessage(const std::string& text, const std::string& caption) {
-    boxes.push_back(Box{text, caption, false});
-    Log("ShowMessage", {}, text);
 }
 
 // ---------------------------------------------------------------- images --

@@ -28,11 +28,7 @@ struct Call {
     Rect area{0, 0, kScreenWidth, kScreenHeight};
 };
 
-struct Box {
-    std::string text;
-    std::string caption;
-    bool question = false;
-};
+using Box = MessageBox;
 
 class HeadlessBackend final : public Backend {
 public:
@@ -41,7 +37,7 @@ public:
     uint32_t nowMs = 0;                  // the clock; SleepMs advances it
     bool sleepAdvancesClock = true;
     int closeAfterPumps = -1;            // the window closes at this pump (1 = the first); -1 never
-    std::deque<BoxAnswer> answers;       // answers for AskYesNo; None once empty
+    std::deque<BoxAnswer> answers;       // answers for boxes with a choice; None once empty
     std::vector<Box> boxes;              // every box shown
     std::vector<Call> calls;             // every call, in order
     bool logCalls = true;
@@ -76,8 +72,7 @@ public:
     uint32_t NowMs() override { return nowMs; }
     uint64_t NowUs() override { return static_cast<uint64_t>(nowMs) * 1000; }
     void SleepMs(uint32_t ms) override;
-    BoxAnswer AskYesNo(const std::string& text, const std::string& caption) override;
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    BoxAnswer ShowBox(const MessageBox& box) override;
     int LoadImage(const std::string& path) override;
     int DeriveImage(int x, int y, int w, int h, int src) override;
     int GetImageSize(int handle, int* w, int* h) override;

@@ -14,5 +14,8 @@ int KeyNumberOfScancode(SDL_Scancode scancode);
 // The scancode of a key number; SDL_SCANCODE_UNKNOWN when there is none
 // (including numbers outside 0..255).
 SDL_Scancode ScancodeOfKeyNumber(int keyNumber);
+// The game's own name of a key number; null for the keys that the keyboard
+// layout names (letters, digits and punctuation) and for numbers without a key.
+const char* FixedKeyName(int keyNumber);
 
 }  // namespace kit::sdl

@@ -1,6 +1,7 @@
 #include "kit/sdl/sdl_backend.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "kit/sdl/sdl_audio.h"
 #include "kit/sdl/sdl_input.h"
@@ -101,28 +102,25 @@ uint64_t SdlBackend::NowUs() {
 
 void SdlBackend::SleepMs(uint32_t ms) { SDL_Delay(ms); }
 
-BoxAnswer SdlBackend::AskYesNo(const std::string& text, const std::string& caption) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
-    };
+BoxAnswer SdlBackend::ShowBox(const MessageBox& box) {
+    // A message is also written to the terminal: the box may not be seen, the terminal line stays.
+    if (!box.question) std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (const BoxButton& button : box.buttons) {
+        Uint32 flags = 0;
+        if (button.answer == box.onReturn) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (button.answer == box.onEscape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons.push_back({flags, static_cast<int>(buttons.size()), button.label.c_str()});
+    }
     // SDL has no question icon; the information icon is the nearest.
-    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, window_, caption.c_str(), text.c_str(),
-                                     SDL_arraysize(buttons), buttons, nullptr};
+    const Uint32 flags = (box.question ? SDL_MESSAGEBOX_INFORMATION : 0) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    const SDL_MessageBoxData data = {flags, window_, box.caption.c_str(), box.text.c_str(),
+                                     static_cast<int>(buttons.size()), buttons.data(), nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return BoxAnswer::None;
-    return pressed == 1 ? BoxAnswer::Yes : BoxAnswer::No;
-}
-
-void SdlBackend::ShowMessage(const std::string& text, const std::string& caption) {
-    // Also on the terminal: the box may not be seen, the terminal line stays.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    const SDL_MessageBoxButtonData button = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
-                                                 SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                             0, "OK"};
-    const SDL_MessageBoxData data = {0, window_, caption.c_str(), text.c_str(), 1, &button, nullptr};
-    int pressed = -1;
-    SDL_ShowMessageBox(&data, &pressed);
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0 || pressed >= static_cast<int>(buttons.size())) {
+        return BoxAnswer::None;
+    }
+    return box.buttons[static_cast<size_t>(pressed)].answer;
 }
 
 }  // namespace sdl

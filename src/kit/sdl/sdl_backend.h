@@ -30,8 +30,7 @@ public:
     uint32_t NowMs() override;
     uint64_t NowUs() override;
     void SleepMs(uint32_t ms) override;
-    BoxAnswer AskYesNo(const std::string& text, const std::string& caption) override;
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    BoxAnswer ShowBox(const MessageBox& box) override;
     int LoadImage(const std::string& path) override;
     int DeriveImage(int x, int y, int w, int h, int src) override;
     int GetImageSize(int handle, int* w, int* h) override;

@@ -81,6 +81,7 @@ uint32_t PadBits(SDL_GameController* pad) {
 }
 
 std::string KeyNumberName(int keyNumber) {
+    if (const char* fixed = FixedKeyName(keyNumber)) return fixed;
     const SDL_Scancode scancode = ScancodeOfKeyNumber(keyNumber);
     if (scancode == SDL_SCANCODE_UNKNOWN) return {};
     std::string name = SDL_GetKeyName(SDL_GetKeyFromScancode(scancode));

@@ -50,8 +50,9 @@ private:
 
 // The joypad word of a controller's present state.
 uint32_t PadBits(SDL_GameController* pad);
-// The display name of a key number, following the keyboard layout; "" when
-// the number has no key.
+// The display name of a key number: the game's own for keys such as Enter or
+// Left Shift, the keyboard layout's character for the others; "" when the
+// number has no key.
 std::string KeyNumberName(int keyNumber);
 
 }  // namespace kit::sdl

@@ -2,6 +2,7 @@
 // in z order. A node leaves its container only by being destroyed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,10 +22,17 @@ public:
     GObject(const GObject&) = delete;
     GObject& operator=(const GObject&) = delete;
 
+    // How far from the origin a node may stand, in pixels: scripts put objects
+    // up to the ends of int, and a node that far out is off every screen
+    // anyway. Held within this, the sums of a draw (the parents' offsets, an
+    // origin, an image's size, a laser's length) stay far from int's ends.
+    static constexpr int kFarOff = 1 << 24;
+    static int HoldOnCanvas(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kFarOff, kFarOff)); }
+
     virtual void Draw(int ox, int oy);
     virtual void SetPosition(int x, int y) {
-        x_ = x;
-        y_ = y;
+        x_ = HoldOnCanvas(x);
+        y_ = HoldOnCanvas(y);
     }
 
     int x() const { return x_; }

@@ -15,6 +15,10 @@ constexpr int kLastAlphaType = 11;
 constexpr int kBlueLineType = 11;
 constexpr int kNewBulletBlendValue = 254;
 
+// A laser's reach from its start along one axis: a script may make it as long
+// as an int, and what lies that far is off the screen, where it is held.
+int Reach(double v) { return GObject::HoldOnCanvas(Sprite_Base::TruncToInt(v)); }
+
 }  // namespace
 
 NameId BulletGraphic(int graphicType) {
@@ -99,16 +103,15 @@ void Sprite_Bullet::DrawLaser(const Object_Bullet& bullet, int px, int py) {
         const double a = TruncToInt(-1.5 * width);
         const double b = TruncToInt(1.5 * width);
         ApplyDrawState();
-        kit::DrawQuad(px + TruncToInt(0 * c - a * s), py + TruncToInt(a * c + 0 * s),
-                      px + TruncToInt(length * c - a * s), py + TruncToInt(length * s + a * c),
-                      px + TruncToInt(length * c - b * s), py + TruncToInt(b * c + length * s),
-                      px + TruncToInt(0 * c - b * s), py + TruncToInt(0 * s + b * c), graph_, trans_ != 0);
+        kit::DrawQuad(px + Reach(0 * c - a * s), py + Reach(a * c + 0 * s), px + Reach(length * c - a * s),
+                      py + Reach(length * s + a * c), px + Reach(length * c - b * s), py + Reach(b * c + length * s),
+                      px + Reach(0 * c - b * s), py + Reach(0 * s + b * c), graph_, trans_ != 0);
         return;
     }
     kit::SetDrawBright(brightness_.r, brightness_.g, brightness_.b);
     const uint32_t color = bullet.GetGraphicType() == kBlueLineType ? kit::ColorCode(0, 0, 255) : kit::ColorCode(255, 0, 0);
-    const int x2 = px + TruncToInt(length * c);
-    const int y2 = py + TruncToInt(length * s);
+    const int x2 = px + Reach(length * c);
+    const int y2 = py + Reach(length * s);
     ApplyBlend();
     if (!bullet.IsGaugeShot()) {
         kit::DrawLine(px, py, x2, y2, color, 3);

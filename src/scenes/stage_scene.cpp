@@ -1,5 +1,7 @@
 #include "scenes/stage_scene.h"
 
+#include <limits>
+
 #include "core/data_error.h"
 #include "core/play_status.h"
 #include "display/module_graphics.h"
@@ -142,7 +144,8 @@ void StageScene::StartStage() {
     talkRunning_ = false;
     stageClear_ = false;
     gameOver_ = false;
-    nextStage_ = status.stage + 1;
+    // No stage follows the largest number: after it the play ends, as after the last stage.
+    nextStage_ = status.stage < std::numeric_limits<int32_t>::max() ? status.stage + 1 : -1;
 }
 
 void StageScene::GoToStage(int32_t stage) {

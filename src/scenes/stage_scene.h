@@ -153,6 +153,11 @@ private:
     void UpdatePlay();
     void UpdateMenu();
     void UpdateStageClear();
+    // A ship going down, or the game over it raised and no answer yet. The
+    // stage clear waits for it: a loss in the last frames before the clear
+    // still counts, and with no life left the continue offer (or the game
+    // over) comes before any next stage, never a stage with lives below 0.
+    bool LossPending() const;
     // The HUD with its charge gauge, which sits in the HUD's field layer.
     void UpdateHud();
     void RefreshPauseLabels();

@@ -123,7 +123,7 @@ void StageScene::Update() {
 }
 
 void StageScene::UpdatePlay() {
-    if (stageClear_) {
+    if (stageClear_ && !LossPending()) {
         SetState(kStageClear);
         return;
     }
@@ -157,6 +157,10 @@ void StageScene::UpdatePlay() {
             SetFadeCallback([this] { SwitchToGameOverScene(*this); });
         }
     }
+}
+
+bool StageScene::LossPending() const {
+    return gameOver_ || stage_->GetPlayer().IsGoingDown();
 }
 
 void StageScene::UpdateHud() {

@@ -119,6 +119,10 @@ public:
                                   int8_t graphicType, int32_t power, int32_t blendValue, bool attached);
 
     int32_t GetState() const { return state_; }
+    // Hit and not yet respawning: the life is being lost (or, while dying,
+    // may still be saved by a bomb), and whether it was the last one is
+    // known only when the respawn begins.
+    bool IsGoingDown() const { return state_ == kDying || state_ == kMissed; }
     FrameCounter& GetStateTimer() { return stateTimer_; }
     bool IsFocused() const { return focus_; }
     bool IsShooting() const { return shotFlag_; }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,7 +85,7 @@ TEST_F(SpritesTest, CenterByRatioAndFollowObject) {
     };
     s->FollowObject(Thing{});
     EXPECT_EQ(s->x(), -3);
-    EXPECT_EQ(s->y(), std::numeric_limits<int>::max());
+    EXPECT_EQ(s->y(), GObject::kFarOff) << "held far off the screen";
 }
 
 TEST_F(SpritesTest, StringAlignmentAndPerCharacterCells) {

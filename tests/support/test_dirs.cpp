@@ -25,6 +25,9 @@ ScopedTempDir::~ScopedTempDir() {
 void ScopedTempDir::Write(const std::string& relative, const std::string& content) const {
     fs::path p = fs::path(path_) / relative;
     fs::create_directories(p.parent_path());
+    // A link into the source tree (the game's data beside a test's own files)
+    // is replaced, never written through.
+    fs::remove(p);
     std::ofstream out(p, std::ios::binary);
     out << content;
 }

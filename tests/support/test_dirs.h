@@ -8,7 +8,8 @@ public:
     ScopedTempDir();
     ~ScopedTempDir();
     const std::string& path() const { return path_; }
-    // Writes a file below the folder, creating its directories.
+    // Writes a file below the folder, creating its directories; a link
+    // standing there is replaced by the file.
     void Write(const std::string& relative, const std::string& content) const;
 
 private:

@@ -488,4 +488,52 @@ TEST_F(GameFlowTest, EveryBossStartsItsFightWholeThoughShotIsHeldAsTheTalkEnds) 
     everyLook = nullptr;
 }
 
+// A boss fight is the peak of its stage: no phase of any boss ends within
+// five seconds of its start at full power with Shot held, by the ship and
+// weapon that wear the bosses down fastest, kept right under the boss. Each
+// phase after the first is begun by taking the boss just past the threshold
+// that starts it.
+TEST_F(GameFlowTest, NoBossPhaseEndsWithinFiveSecondsOfItsStartUnderFullFire) {
+    constexpr int kFiveSeconds = 5 * 60;
+    LaunchToTitle();
+    StartPlay({kKeyDown, kKeyRight, kKeyDown, kKeyRight});  // Easy, the second ship, El
+    kit().logDraws = false;
+    everyLook = [&] {
+        if (!Stage()) return;
+        Status().power = kMaxPower;
+        Object_Player& ship = Stage()->stage().GetPlayer();
+        FrameCounter& invincible = ship.GetSecondTimer();
+        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
+        invincible.Reset();
+        const Object_Boss& boss = Stage()->stage().GetBoss();
+        if (Stage()->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
+    };
+    kit().keys[kKeyZ] = 1;
+    for (int32_t stage : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage);
+        if (stage != 1) Stage()->GoToStage(stage);
+        Steps(2);
+        Stage()->Goto(BossTalkFrame(stage) - 1);
+        ASSERT_TRUE(RunUntil([&] { return Stage()->IsTalkRunning(); }, 10)) << "no talk before the boss";
+        kit().keys[kKeyLeftCtrl] = 1;
+        ASSERT_TRUE(RunUntil([&] { return !Stage()->IsTalkRunning(); }, 600)) << "the talk did not end";
+        kit().keys[kKeyLeftCtrl] = 0;
+        Object_Boss& boss = Stage()->stage().GetBoss();
+        ASSERT_TRUE(RunUntil([&] { return boss.GetHitRadius() > 0; }, 600)) << "the boss never became hittable";
+        const std::vector<int32_t> thresholds = boss.GetHPThresholds();
+        for (size_t phase = 0; phase <= thresholds.size(); ++phase) {
+            if (phase > 0 && boss.GetHP() > thresholds[phase - 1])
+                boss.Damage(boss.GetHP() - thresholds[phase - 1] + 1);
+            const size_t left = boss.GetHPThresholds().size();
+            const int32_t hp = boss.GetHP();
+            Steps(kFiveSeconds);
+            ASSERT_FALSE(boss.IsDead()) << "the boss fell within five seconds of its last phase";
+            EXPECT_EQ(boss.GetHPThresholds().size(), left) << "phase " << phase + 1 << " ended within five seconds";
+            EXPECT_LT(boss.GetHP(), hp) << "the boss took no hits in phase " << phase + 1;
+        }
+    }
+    kit().keys[kKeyZ] = 0;
+    everyLook = nullptr;
+}
+
 }  // namespace

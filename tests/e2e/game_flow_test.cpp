@@ -496,7 +496,7 @@ TEST_F(GameFlowTest, EveryBossStartsItsFightWholeThoughShotIsHeldAsTheTalkEnds) 
 TEST_F(GameFlowTest, NoBossPhaseEndsWithinFiveSecondsOfItsStartUnderFullFire) {
     constexpr int kFiveSeconds = 5 * 60;
     LaunchToTitle();
-    StartPlay({kKeyDown, kKeyRight, kKeyDown, kKeyRight});  // Easy, the second ship, El
+    StartPlay({kKeyDown, kKeyRight});  // Easy, the second ship, Galm
     kit().logDraws = false;
     everyLook = [&] {
         if (!Stage()) return;

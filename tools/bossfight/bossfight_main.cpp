@@ -38,6 +38,8 @@ struct Options {
     int weapon = 0;
     int difficulty = 0;
     uint32_t seed = 1;
+    // On the real SDL window (under Xvfb, say), to look at the fights.
+    bool window = false;
 };
 
 // The frame of a stage's last talk before its boss: the last EventTalk line
@@ -77,9 +79,15 @@ private:
 };
 
 int BossFights::Run() {
-    auto headless = std::make_unique<kit::headless::HeadlessBackend>();
-    headless->logCalls = false;
-    auto backend = std::make_unique<DrivenBackend>(std::move(headless), kBudget,
+    std::unique_ptr<kit::Backend> inner;
+    if (options_.window) {
+        inner = kit::MakeSdlBackend();
+    } else {
+        auto headless = std::make_unique<kit::headless::HeadlessBackend>();
+        headless->logCalls = false;
+        inner = std::move(headless);
+    }
+    auto backend = std::make_unique<DrivenBackend>(std::move(inner), kBudget,
                                                    [this](int pump, uint8_t keys[256]) { OnFrame(pump, keys); });
     backend_ = backend.get();
     kit::InstallBackend(std::move(backend));
@@ -171,11 +179,12 @@ void BossFights::EndPhase(int pump, bool finished) {
 }
 
 void Usage() {
-    std::cerr << "usage: orvenna_bossfight [--ship N] [--weapon N] [--difficulty N] [--seed N]\n"
+    std::cerr << "usage: orvenna_bossfight [--ship N] [--weapon N] [--difficulty N] [--seed N] [--window]\n"
                  "  --ship N        0 Vireth, 1 Mikoto (default 0)\n"
                  "  --weapon N      0 Shield, 1 Laser (Vireth); 2 Galm, 3 El, 4 Kongou (Mikoto) (default 0)\n"
                  "  --difficulty N  0 Easy, 1 Normal, 2 Zavrel (default 0)\n"
-                 "  --seed N        the seed of the game's random numbers and of the bot (default 1)\n";
+                 "  --seed N        the seed of the game's random numbers and of the bot (default 1)\n"
+                 "  --window        fight in a real SDL window (run under xvfb-run where there is no display)\n";
 }
 
 bool ReadNumber(const char* text, long low, long high, long* value) {
@@ -192,6 +201,11 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; i += 2) {
         const std::string flag = argv[i];
+        if (flag == "--window") {
+            options.window = true;
+            --i;
+            continue;
+        }
         long value = 0;
         if (i + 1 >= argc || !ReadNumber(argv[i + 1], 0, 0xffffffffL, &value)) {
             Usage();

@@ -384,12 +384,14 @@ TEST_F(GameFlowTest, ClosingTheWindowOnAnyScreenEndsTheProgramCleanly) {
     }
 }
 
-// All three stages in one sitting by a ship that cannot die and keeps firing,
-// skipping the talks: each clear leads to the next stage, the last to the
-// game-over screen, and from there back to the title and out.
+// All three stages in one sitting by a ship that cannot die and keeps firing
+// at full power, under the boss while one lives, skipping the talks: each
+// clear leads to the next stage, the last to the game-over screen, and from
+// there back to the title and out.
 TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
-    // A stage runs a little over 9,400 frames with its boss; room for slower bosses.
-    constexpr int kBudget = 3 * 14000;
+    // A stage runs some 9,000 frames to its boss, whose fight at full power
+    // takes up to 6,000 more; room for slower bosses.
+    constexpr int kBudget = 3 * 17000;
     // Shot (also OK) is released one look in this many, so the clear screens
     // see a new press of OK.
     constexpr int kRepress = 30;
@@ -404,9 +406,13 @@ TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
         kit().keys[kKeyZ] = scene && look() % kRepress != 0;
         kit().keys[kKeyLeftCtrl] = scene != nullptr;
         if (!scene) return;
-        FrameCounter& invincible = scene->stage().GetPlayer().GetSecondTimer();
+        Status().power = kMaxPower;
+        Object_Player& ship = scene->stage().GetPlayer();
+        FrameCounter& invincible = ship.GetSecondTimer();
         invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
         invincible.Reset();
+        const Object_Boss& boss = scene->stage().GetBoss();
+        if (scene->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
         if (stagesPlayed.empty() || stagesPlayed.back() != Status().stage) stagesPlayed.push_back(Status().stage);
     };
     ASSERT_TRUE(RunUntilScreen(Screen::kGameOver, kBudget))
@@ -519,7 +525,9 @@ TEST_F(GameFlowTest, NoBossPhaseEndsWithinFiveSecondsOfItsStartUnderFullFire) {
         ASSERT_TRUE(RunUntil([&] { return !Stage()->IsTalkRunning(); }, 600)) << "the talk did not end";
         kit().keys[kKeyLeftCtrl] = 0;
         Object_Boss& boss = Stage()->stage().GetBoss();
-        ASSERT_TRUE(RunUntil([&] { return boss.GetHitRadius() > 0; }, 600)) << "the boss never became hittable";
+        // The boss object outlives each fight, dead, until the next boss is spawned into it.
+        ASSERT_TRUE(RunUntil([&] { return !boss.IsDead() && boss.GetHitRadius() > 0; }, 600))
+            << "the boss never became hittable";
         const std::vector<int32_t> thresholds = boss.GetHPThresholds();
         for (size_t phase = 0; phase <= thresholds.size(); ++phase) {
             if (phase > 0 && boss.GetHP() > thresholds[phase - 1])

@@ -147,10 +147,11 @@ end
 -- Shot has been held. The radius comes back by a mover, which steps after
 -- the boss's script in each of its frames, wherever the gauge was attached:
 -- from -r to r in two steps, 0 on the first (no hits) and r on the second.
-local attachBossHPGauge = AttachBossHPGauge
+-- The bound function itself stays under _AttachBossHPGauge.
+_AttachBossHPGauge = _AttachBossHPGauge or AttachBossHPGauge
 
 function AttachBossHPGauge(min, max, label)
-  attachBossHPGauge(min, max, label)
+  _AttachBossHPGauge(min, max, label)
   local r = Storage and Storage.hitR
   if not r then return end
   Storage.hitR = nil

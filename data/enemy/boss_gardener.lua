@@ -3,9 +3,14 @@
 -- super laser is aimed at the player, homing seeds scattered with aimed
 -- fans, and a last bloom of laser bolts in rings with spirals between.
 -- It flashes at each change.
-setting = { name = "boss_gardener", graph = "boss3", hp = 3600, r = 36, item = { 16, 16, 2, 1 } }
 
-local HP = 3600
+-- The HP of each phase, first to last: at full power with Shot held, each
+-- phase lasts some 10 to 30 seconds for every ship and weapon on Easy (as
+-- tools/bossfight.sh measures).
+local PHASE_HP = { 37000, 30000, 31500, 38000 }
+local HP, THRESHOLDS = SplitPhases(PHASE_HP)
+
+setting = { name = "boss_gardener", graph = "boss3", hp = HP, r = 36, item = { 16, 16, 2, 1 } }
 
 initialize = InitializeBoss
 
@@ -62,7 +67,7 @@ local function lastBloom(bolts, vine)
 end
 
 function main()
-  EnterAsBoss(100, 110, HP, "GARDENER", { 2700, 1800, 900 })
+  EnterAsBoss(100, 110, HP, "GARDENER", THRESHOLDS)
 
   local petal = 0
   SetCannonBulletType(petal, Bullet.Normal, 9)

@@ -3,9 +3,14 @@
 -- with homing pursuers while it sways from side to side, a cage of super
 -- lasers with rings let through its gaps, and a last surge of turning rings
 -- and aimed lances. It flashes at each change.
-setting = { name = "boss_leviathan", graph = "boss2", hp = 2400, r = 34, item = { 12, 12, 1, 0 } }
 
-local HP = 2400
+-- The HP of each phase, first to last: at full power with Shot held, each
+-- phase lasts some 10 to 30 seconds for every ship and weapon on Easy (as
+-- tools/bossfight.sh measures).
+local PHASE_HP = { 28000, 16000, 33000, 36000 }
+local HP, THRESHOLDS = SplitPhases(PHASE_HP)
+
+setting = { name = "boss_leviathan", graph = "boss2", hp = HP, r = 34, item = { 12, 12, 1, 0 } }
 
 initialize = InitializeBoss
 
@@ -73,7 +78,7 @@ local function surge(ring, lance)
 end
 
 function main()
-  EnterAsBoss(90, 100, HP, "LEVIATHAN", { 1800, 1200, 600 })
+  EnterAsBoss(90, 100, HP, "LEVIATHAN", THRESHOLDS)
 
   local left = 0
   SetCannonBulletType(left, Bullet.Normal, 7)

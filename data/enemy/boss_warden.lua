@@ -1,7 +1,14 @@
 -- The first boss. Three phases, switched by its HP: aimed fans, then turning
 -- rings fired along an arm that swings round it, then a sweeping pair of
 -- super lasers over a sprinkle of bullets. It flashes at each change.
-setting = { name = "boss_warden", graph = "boss1", hp = 1500, r = 32, item = { 10, 10, 1, 0 } }
+
+-- The HP of each phase, first to last: at full power with Shot held, each
+-- phase lasts some 10 to 30 seconds for every ship and weapon on Easy (as
+-- tools/bossfight.sh measures).
+local PHASE_HP = { 36000, 36000, 36000 }
+local HP, THRESHOLDS = SplitPhases(PHASE_HP)
+
+setting = { name = "boss_warden", graph = "boss1", hp = HP, r = 32, item = { 10, 10, 1, 0 } }
 
 local function aimedFans(fan)
   SetCannonBulletType(fan, Bullet.Normal, 3)
@@ -48,7 +55,7 @@ end
 initialize = InitializeBoss
 
 function main()
-  EnterAsBoss(90, 100, 1500, "WARDEN", { 1000, 500 })
+  EnterAsBoss(90, 100, HP, "WARDEN", THRESHOLDS)
   local fan = 0
   SetCannonShotSound(fan, "ENEMY_SHOT1")
   local lasers = {}

@@ -106,9 +106,7 @@ end
 -- A boss's entrance: it glides to (192, y) over the given frames, shows its
 -- gauge, and goes on to phase k + 1 (with a flash) once its HP falls past
 -- thresholds[k]. Its script reads Storage.phase, which starts at 1. Shots
--- fired while it glides in pass through it: it takes its hit radius back only
--- once its gauge has shown it whole for a frame, so however the talk before it
--- ended, its fight starts at full HP.
+-- fired while it glides in pass through it (see InitializeBoss).
 function EnterAsBoss(frames, y, hp, label, thresholds)
   AddMover(Mover.MoveTo, frames, 192, y, 0.5)
   Wait(frames)
@@ -116,17 +114,49 @@ function EnterAsBoss(frames, y, hp, label, thresholds)
   for k, threshold in ipairs(thresholds) do
     SetHPCallback(threshold, function() Storage.phase = k + 1 FlashSprite() end)
   end
-  Wait(0)
-  SetHitR(Storage.hitR)
+end
+
+-- A boss's HP and the thresholds between its phases, from the HP of each
+-- phase, first to last: for setting.hp and EnterAsBoss.
+function SplitPhases(phaseHP)
+  local total = 0
+  for _, hp in ipairs(phaseHP) do total = total + hp end
+  local thresholds, left = {}, total
+  for k = 1, #phaseHP - 1 do
+    left = left - phaseHP[k]
+    thresholds[k] = left
+  end
+  return total, thresholds
 end
 
 -- A boss's initialize: a large enemy that starts in its first phase, and
--- that no shot touches until its entrance is over (see EnterAsBoss).
+-- that no shot touches until its HP gauge is attached.
 function InitializeBoss()
   SetLargeEnemy(true)
   Storage.phase = 1
   Storage.hitR = GetHitR()
   SetHitR(0)
+end
+
+-- A boss is hittable once its HP gauge is attached, however its script gets
+-- there: in its initialize, with EnterAsBoss, after an entrance of its own,
+-- or from another object's script. The gauge is how the player knows the
+-- fight has begun, so attaching it gives back the hit radius InitializeBoss
+-- took, though only from the boss's next frame: the frame the gauge appears
+-- in takes no hits, so the gauge first shows the boss whole, however long
+-- Shot has been held. The radius comes back by a mover, which steps after
+-- the boss's script in each of its frames, wherever the gauge was attached:
+-- from -r to r in two steps, 0 on the first (no hits) and r on the second.
+-- The bound function itself stays under _AttachBossHPGauge.
+_AttachBossHPGauge = _AttachBossHPGauge or AttachBossHPGauge
+
+function AttachBossHPGauge(min, max, label)
+  _AttachBossHPGauge(min, max, label)
+  local r = Storage and Storage.hitR
+  if not r then return end
+  Storage.hitR = nil
+  SetHitR(-r)
+  AddMover(Mover.SetHitRadius, 2, r)
 end
 
 -- A boss's attack loop: phases[k] runs again and again while Storage.phase

@@ -76,19 +76,21 @@ TEST_F(EnemyData, OurScriptsCallOnlyFunctionsThatExistAndRunClean) {
             return 0, 0, 0, 0
           end
         end
-        __SetHPCallback = function() end
+        thresholds = {}
+        __SetHPCallback = function(hp) thresholds[#thresholds + 1] = hp end
         GetObjectID = function() return 1 end)");
 
     for (const auto& d : GetEnemyDefinitionList()) {
         const std::string id = std::to_string(d.id);
-        Run("__init_storage(1) __pop_storage(1) __call_initialize(" + id + ")\n"
+        Run("thresholds = {} __init_storage(1) __pop_storage(1) __call_initialize(" + id + ")\n"
             "local co = coroutine.create(__call_main)\n"
             "local ok, err = coroutine.resume(co, " + id + ")\n"
             "for frame = 1, 600 do\n"
             "  assert(ok, err)\n"
             "  if coroutine.status(co) == 'dead' then break end\n"
-            "  if frame == 200 then __callHPCallback(1, 1000) end\n"
-            "  if frame == 400 then __callHPCallback(1, 500) end\n"
+            // Past each threshold the script set, one after another.
+            "  local k = frame / 150\n"
+            "  if thresholds[k] then __callHPCallback(1, thresholds[k]) end\n"
             "  __pop_storage(1) ok, err = coroutine.resume(co, true)\n"
             "end\n"
             "assert(ok, err)\n"

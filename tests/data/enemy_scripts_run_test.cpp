@@ -34,9 +34,14 @@ TEST_F(OurEnemyScripts, RunAWaveAndTheBossWithoutAnError) {
     ASSERT_NE(boss, nullptr);
     size_t mostBullets = 0;
     bool sawLaser = false;
+    int32_t lastThreshold = 0;
     for (int frame = 1; frame <= 900; ++frame) {
-        // Take the boss into its second and third phases.
-        if (frame == 300 || frame == 550) boss->Damage(600);
+        // Take the boss into its second and third phases, just past each threshold.
+        if (frame == 300 || frame == 550) {
+            ASSERT_FALSE(boss->GetHPThresholds().empty());
+            lastThreshold = boss->GetHPThresholds().front();
+            boss->Damage(boss->GetHP() - lastThreshold + 1);
+        }
         Frame();
         EXPECT_EQ(GetControleeStackSize(), 0u) << "frame " << frame;
         if (frame == 30) {
@@ -60,7 +65,7 @@ TEST_F(OurEnemyScripts, RunAWaveAndTheBossWithoutAnError) {
 
     EXPECT_FALSE(boss->IsDead());
     EXPECT_FALSE(boss->IsThreadFinished()) << "the boss's script runs on";
-    EXPECT_EQ(boss->GetHP(), 300);
+    EXPECT_EQ(boss->GetHP(), lastThreshold - 1);
     EXPECT_TRUE(boss->GetHPThresholds().empty()) << "both phase changes were called back";
     ASSERT_EQ(scene.gauges.size(), 2u);
     EXPECT_EQ(scene.gauges[0].enemy, carrier);
@@ -98,8 +103,8 @@ TEST_F(OurEnemyScripts, EveryBossRunsEachPhaseOnEveryDifficulty) {
     const BossCase cases[] = {
         {"sentinel", {0}, false, 500, {}, "", false},
         {"sentinel", {1}, false, 800, {}, "", false},
-        {"boss_leviathan", {}, true, 2400, {1800, 1200, 600}, "LEVIATHAN", true},
-        {"boss_gardener", {}, true, 3600, {2700, 1800, 900}, "GARDENER", true},
+        {"boss_leviathan", {}, true, 113000, {85000, 69000, 36000}, "LEVIATHAN", true},
+        {"boss_gardener", {}, true, 136500, {99500, 69500, 38000}, "GARDENER", true},
     };
     const SavedScriptGlobals saved;
     for (const char* file : {"boss_gardener", "boss_leviathan", "pod", "sentinel"})

@@ -15,8 +15,10 @@ namespace {
 
 using Scene::StageScene;
 
-// A stage runs about 9,500 frames; the menus and the clear screen add a few hundred.
-constexpr int kBudget = 14000;
+// A stage runs about 9,000 frames to its boss, whose fight takes the bot, with
+// only the power it gathers in that one stage, up to some 10,000 more; the menus
+// and the clear screen add a few hundred.
+constexpr int kBudget = 24000;
 constexpr uint32_t kSeed = 20240601;
 
 class FairnessTest : public BotRunTest, public testing::WithParamInterface<int> {};

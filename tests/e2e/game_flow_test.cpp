@@ -384,12 +384,14 @@ TEST_F(GameFlowTest, ClosingTheWindowOnAnyScreenEndsTheProgramCleanly) {
     }
 }
 
-// All three stages in one sitting by a ship that cannot die and keeps firing,
-// skipping the talks: each clear leads to the next stage, the last to the
-// game-over screen, and from there back to the title and out.
+// All three stages in one sitting by a ship that cannot die and keeps firing
+// at full power, under the boss while one lives, skipping the talks: each
+// clear leads to the next stage, the last to the game-over screen, and from
+// there back to the title and out.
 TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
-    // A stage runs a little over 9,400 frames with its boss; room for slower bosses.
-    constexpr int kBudget = 3 * 14000;
+    // A stage runs some 9,000 frames to its boss, whose fight at full power
+    // takes up to 6,000 more; room for slower bosses.
+    constexpr int kBudget = 3 * 17000;
     // Shot (also OK) is released one look in this many, so the clear screens
     // see a new press of OK.
     constexpr int kRepress = 30;
@@ -404,9 +406,13 @@ TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
         kit().keys[kKeyZ] = scene && look() % kRepress != 0;
         kit().keys[kKeyLeftCtrl] = scene != nullptr;
         if (!scene) return;
-        FrameCounter& invincible = scene->stage().GetPlayer().GetSecondTimer();
+        Status().power = kMaxPower;
+        Object_Player& ship = scene->stage().GetPlayer();
+        FrameCounter& invincible = ship.GetSecondTimer();
         invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
         invincible.Reset();
+        const Object_Boss& boss = scene->stage().GetBoss();
+        if (scene->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
         if (stagesPlayed.empty() || stagesPlayed.back() != Status().stage) stagesPlayed.push_back(Status().stage);
     };
     ASSERT_TRUE(RunUntilScreen(Screen::kGameOver, kBudget))
@@ -485,6 +491,56 @@ TEST_F(GameFlowTest, EveryBossStartsItsFightWholeThoughShotIsHeldAsTheTalkEnds) 
         EXPECT_LT(boss.GetHP(), whole) << "the boss takes no hits in its fight";
         kit().keys[kKeyZ] = 0;
     }
+    everyLook = nullptr;
+}
+
+// A boss fight is the peak of its stage: no phase of any boss ends within
+// five seconds of its start at full power with Shot held, by the ship and
+// weapon that wear the bosses down fastest, kept right under the boss. Each
+// phase after the first is begun by taking the boss just past the threshold
+// that starts it.
+TEST_F(GameFlowTest, NoBossPhaseEndsWithinFiveSecondsOfItsStartUnderFullFire) {
+    constexpr int kFiveSeconds = 5 * 60;
+    LaunchToTitle();
+    StartPlay({kKeyDown, kKeyRight});  // Easy, the second ship, Galm
+    kit().logDraws = false;
+    everyLook = [&] {
+        if (!Stage()) return;
+        Status().power = kMaxPower;
+        Object_Player& ship = Stage()->stage().GetPlayer();
+        FrameCounter& invincible = ship.GetSecondTimer();
+        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
+        invincible.Reset();
+        const Object_Boss& boss = Stage()->stage().GetBoss();
+        if (Stage()->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
+    };
+    kit().keys[kKeyZ] = 1;
+    for (int32_t stage : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage);
+        if (stage != 1) Stage()->GoToStage(stage);
+        Steps(2);
+        Stage()->Goto(BossTalkFrame(stage) - 1);
+        ASSERT_TRUE(RunUntil([&] { return Stage()->IsTalkRunning(); }, 10)) << "no talk before the boss";
+        kit().keys[kKeyLeftCtrl] = 1;
+        ASSERT_TRUE(RunUntil([&] { return !Stage()->IsTalkRunning(); }, 600)) << "the talk did not end";
+        kit().keys[kKeyLeftCtrl] = 0;
+        Object_Boss& boss = Stage()->stage().GetBoss();
+        // The boss object outlives each fight, dead, until the next boss is spawned into it.
+        ASSERT_TRUE(RunUntil([&] { return !boss.IsDead() && boss.GetHitRadius() > 0; }, 600))
+            << "the boss never became hittable";
+        const std::vector<int32_t> thresholds = boss.GetHPThresholds();
+        for (size_t phase = 0; phase <= thresholds.size(); ++phase) {
+            if (phase > 0 && boss.GetHP() > thresholds[phase - 1])
+                boss.Damage(boss.GetHP() - thresholds[phase - 1] + 1);
+            const size_t left = boss.GetHPThresholds().size();
+            const int32_t hp = boss.GetHP();
+            Steps(kFiveSeconds);
+            ASSERT_FALSE(boss.IsDead()) << "the boss fell within five seconds of its last phase";
+            EXPECT_EQ(boss.GetHPThresholds().size(), left) << "phase " << phase + 1 << " ended within five seconds";
+            EXPECT_LT(boss.GetHP(), hp) << "the boss took no hits in phase " << phase + 1;
+        }
+    }
+    kit().keys[kKeyZ] = 0;
     everyLook = nullptr;
 }
 

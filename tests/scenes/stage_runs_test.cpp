@@ -1,5 +1,6 @@
 // Each stage of the game's own data played from its start to its clear in the
-// real stage scene, by a ship that cannot die and keeps firing: the timeline,
+// real stage scene, by a ship that cannot die and keeps firing at full power,
+// under the boss while one lives: the timeline,
 // its talks, its bosses and the passage to the next stage (or, after the last,
 // to the game-over screen) fit together.
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@ namespace {
 
 using Scene::StageScene;
 
-// A stage runs a little over 9,400 frames, its bosses included; the budget
-// leaves room for bosses that take longer to bring down.
-constexpr int kBudget = 14000;
+// A stage runs some 9,000 frames to its boss, whose fight at full power takes
+// up to 6,000 more; the budget leaves room for bosses that take longer.
+constexpr int kBudget = 17000;
 // Shot is released one update in this many, so OK is newly pressed that often
 // (the clear screen moves on only on a new press).
 constexpr int kRepress = 30;
@@ -44,9 +45,13 @@ TEST_P(StageRunsTest, TheStageIsClearedByAShipThatCannotDie) {
             return;
         }
         // Held every frame: no hit or crash can end the run.
-        FrameCounter& invincible = scene->stage().GetPlayer().GetSecondTimer();
+        GetPlayStatus().power = kMaxPower;
+        Object_Player& ship = scene->stage().GetPlayer();
+        FrameCounter& invincible = ship.GetSecondTimer();
         invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
         invincible.Reset();
+        const Object_Boss& boss = scene->stage().GetBoss();
+        if (scene->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
         if (GetPlayStatus().stage == first) {
             lastFrame = scene->stage().frame;
             if (clearedAt < 0 && scene->state() == StageScene::kStageClear) clearedAt = u;

@@ -21,6 +21,8 @@ public:
 
     int pumps() const { return pumps_; }
     int closeAfterPumps() const { return closeAfterPumps_; }
+    // Closes the window at that pump instead (at once, when it is the pump running).
+    void CloseAfter(int pumps) { closeAfterPumps_ = pumps; }
 
     bool PumpMessages() override;
     uint32_t NowMs() override { return static_cast<uint32_t>(nowUs_ / 1000); }

@@ -85,6 +85,11 @@ int Object_Enemy::PushMainFunction() { return PushGlobalCall(ScriptHook::kCallMa
 
 void Object_Enemy::BeforeResume() { CallPopStorage(); }
 
+const char* Object_Enemy::ScriptOwnerName() const {
+    const EnemyDefinition* definition = FindEnemyDefinition(nameKey_);
+    return definition ? definition->name.c_str() : nullptr;
+}
+
 void Object_Enemy::CallPopStorage() { CallScriptFunction(ScriptHook::kPopStorage, ScriptNumberOfId(id_)); }
 
 void Object_Enemy::CallFinalizeStorage() { CallScriptFunction(ScriptHook::kFinalizeStorage, ScriptNumberOfId(id_)); }

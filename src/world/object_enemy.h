@@ -154,6 +154,7 @@ public:
 protected:
     int PushMainFunction() override;
     void BeforeResume() override;
+    const char* ScriptOwnerName() const override;
 
 private:
     // The common step of every pattern: a bullet at the muzzle offset, set up as the

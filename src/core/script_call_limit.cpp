@@ -29,8 +29,6 @@ int64_t GetScriptCallLimit() { return g_limit; }
 
 void SetScriptCallTimeLimit(double seconds) { SetScriptWatchdogLimit(seconds); }
 
-double GetScriptCallTimeLimit() { return GetScriptWatchdogLimit(); }
-
 void WatchScriptCalls(lua_State* L) { lua_sethook(L, CountHook, LUA_MASKCOUNT, kInstructionsPerCount); }
 
 ScriptCallBudget::ScriptCallBudget(const char* what, const char* about)

@@ -35,7 +35,6 @@ int64_t GetScriptCallLimit();
 // The wall time one call may take before the game ends; 0 or less: none.
 // The first positive limit starts the watchdog thread.
 void SetScriptCallTimeLimit(double seconds);
-double GetScriptCallTimeLimit();
 
 // Sets the count hook on a state or a thread. Threads that Lua makes from a
 // hooked thread (coroutine.create in a script) start with its hook.

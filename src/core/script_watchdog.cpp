@@ -107,12 +107,8 @@ void SetScriptWatchdogLimit(double seconds) {
     if (limit > 0) std::call_once(started, [] { std::thread(Watch).detach(); });
 }
 
-double GetScriptWatchdogLimit() { return static_cast<double>(g_limitNs.load(std::memory_order_relaxed)) / 1e9; }
-
-bool ScriptWatchdogActive() { return g_limitNs.load(std::memory_order_relaxed) > 0; }
-
 void ArmScriptWatchdog() {
-    if (ScriptWatchdogActive()) g_callStart.store(NowNs(), std::memory_order_release);
+    if (g_limitNs.load(std::memory_order_relaxed) > 0) g_callStart.store(NowNs(), std::memory_order_release);
 }
 
 void DisarmScriptWatchdog() { g_callStart.store(0, std::memory_order_release); }

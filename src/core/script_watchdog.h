@@ -14,8 +14,6 @@ extern "C" {
 
 // 0 or less: no limit (the thread, once started, then only sleeps).
 void SetScriptWatchdogLimit(double seconds);
-double GetScriptWatchdogLimit();
-bool ScriptWatchdogActive();
 
 // The outermost call starts and ends.
 void ArmScriptWatchdog();

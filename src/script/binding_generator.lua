@@ -19,5 +19,5 @@ classVariable._warning = true
 -- running out of memory under a binding is the script's memory error rather
 -- than a std::bad_alloc unwinding through Lua's C frames.
 function preprocess_hook(package)
-  package.code = '\n$#include "script/binding_guard.h"\n$#define tolua_function RegisterGuardedBinding\n' .. package.code
+  package.code = '\n$#include "script/binding_guard.h"\n$#define tolua_function(L, name, binding) RegisterGuardedBinding<binding>(L, name)\n' .. package.code
 end

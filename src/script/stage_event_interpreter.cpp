@@ -74,9 +74,7 @@ void StageEventInterpreter::OpenScriptState() {
     WatchScriptCalls(L);
     OpenCommonScriptModule(L);
     OpenStageScriptModule(L);
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    RegisterGuardedBinding(L, "GetEnemyStorageElem", GetEnemyStorageElem);
-    lua_pop(L, 1);
+    lua_register(L, "GetEnemyStorageElem", GuardedBinding<GetEnemyStorageElem>);
     RunStageScript("data/script/stage.lua", L);
 }
 

@@ -22,6 +22,7 @@
 
 #include "core/input.h"
 #include "core/play_status.h"
+#include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "core/setting_tables.h"
 #include "core/trig.h"
@@ -97,6 +98,9 @@ public:
             for (const char* file : {"data/script/common.lua", "data/script/system.lua"})
                 if (!RunScriptFile(file, GetScriptState())) std::fprintf(stderr, "%s\n", GetLastScriptError().c_str());
             LoadEnemyDefinitions();
+            // The game's limits on a script call, as start-up sets them.
+            SetScriptCallLimit(GetSettingInteger("Script", "CallInstructionLimit", 0));
+            SetScriptCallTimeLimit(GetSettingNumber("Script", "CallSecondsLimit", 0));
             return backend;
         }();
         kit_ = &headless;

@@ -18,6 +18,10 @@ std::string Describe(const std::string& file, int line, const std::string& messa
 DataError::DataError(const std::string& file, int line, const std::string& message)
     : std::runtime_error(Describe(file, line, message)), file_(file), line_(line), message_(message) {}
 
+DataError OutOfMemoryDataError(const std::string& file, int line) {
+    return DataError(file, line, "not enough memory to read the file this far");
+}
+
 void FatalDataError(const DataError& error) {
     // The play back end echoes its message boxes on standard error.
     if (kit::IsInitialised()) {

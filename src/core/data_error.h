@@ -22,6 +22,10 @@ private:
     std::string message_;
 };
 
+// A loader that runs out of memory (a file far larger than the game's own)
+// reports the file and the line it had reached, as for a fault in its shape.
+DataError OutOfMemoryDataError(const std::string& file, int line);
+
 inline constexpr char kDataErrorCaption[] = "Data error";
 
 // Shows the error in a message box (on standard error when the kit has no

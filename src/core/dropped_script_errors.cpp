@@ -1,5 +1,7 @@
 #include "core/dropped_script_errors.h"
 
+#include <new>
+
 extern "C" {
 #include <lauxlib.h>
 }
@@ -10,19 +12,19 @@ extern "C" {
 
 namespace {
 
-std::string ErrorValueText(lua_State* L, int index) {
-    if (const char* text = lua_isstring(L, index) ? lua_tostring(L, index) : nullptr) return text;
-    return std::string("(error value of type ") + luaL_typename(L, index) + ")";
-}
-
-void Report(const std::string& message, const std::string& traceback) {
-    kit::Log("script error (dropped): " + message + "\n" + traceback);
+// Reporting must not be what runs out of memory: with little left, the
+// error is dropped unreported.
+void Report(lua_State* L, int index, int level) {
+    try {
+        kit::Log("script error (dropped): " + ScriptErrorValueText(L, index) + "\n" + ScriptTraceback(L, level));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // The error handler: runs where the error was raised, so the frames are
 // still there to trace. The error value stays as it was.
 int ReportingHandler(lua_State* L) {
-    Report(ErrorValueText(L, 1), ScriptTraceback(L, 1));
+    Report(L, 1, 1);
     lua_settop(L, 1);
     return 1;
 }
@@ -86,6 +88,15 @@ int PushGlobalDroppingErrors(lua_State* L, const char* name) {
     return CallDroppingErrors(L, 1, 1);
 }
 
-void ReportFailedResume(lua_State* thread) {
-    Report(ErrorValueText(thread, -1), ScriptTraceback(thread, 0));
+void ReportFailedResume(lua_State* thread) { Report(thread, -1, 0); }
+
+std::string ScriptErrorValueText(lua_State* L, int index) {
+    if (!lua_isstring(L, index)) return std::string("(error value of type ") + luaL_typename(L, index) + ")";
+    size_t size = 0;
+    const char* text = lua_tolstring(L, index, &size);
+    if (size <= kScriptErrorTextLimit) return std::string(text, size);
+    // Cut before a character, never inside one.
+    size_t cut = kScriptErrorTextLimit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text, cut) + "... (" + std::to_string(size - cut) + " more bytes)";
 }

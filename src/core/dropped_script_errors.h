@@ -28,5 +28,10 @@ int PushGlobalDroppingErrors(lua_State* L, const char* name);
 // of its stack and the traceback of its dead frames to standard error.
 void ReportFailedResume(lua_State* thread);
 
+// An error value as text: a string cut to the limit (a script may raise one
+// of any size, and it is copied into messages), else its type.
+inline constexpr size_t kScriptErrorTextLimit = 2000;
+std::string ScriptErrorValueText(lua_State* L, int index);
+
 // "stack traceback:" and one line per active function of L from level on.
 std::string ScriptTraceback(lua_State* L, int level);

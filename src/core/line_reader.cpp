@@ -1,5 +1,6 @@
 #include "core/line_reader.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "core/data_error.h"
@@ -43,16 +44,20 @@ std::vector<std::string> ReadRow(ListReader& reader) {
 template <typename Tokens>
 void ForEachRow(FileReader& file, const RowFunction& each) {
     char line[256];
-    while (!file.IsEOF() && file.ReadLine(line, sizeof line) >= 0) {
-        if (line[0] == '/') continue;
-        Tokens tokens(line);
-        std::vector<std::string> cells = ReadRow(tokens);
-        if (cells.empty()) continue;
-        try {
-            each(cells);
-        } catch (const std::invalid_argument& error) {
-            throw DataError(file.Path(), file.LineNumber(), error.what());
+    try {
+        while (!file.IsEOF() && file.ReadLine(line, sizeof line) >= 0) {
+            if (line[0] == '/') continue;
+            Tokens tokens(line);
+            std::vector<std::string> cells = ReadRow(tokens);
+            if (cells.empty()) continue;
+            try {
+                each(cells);
+            } catch (const std::invalid_argument& error) {
+                throw DataError(file.Path(), file.LineNumber(), error.what());
+            }
         }
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemoryDataError(file.Path(), file.LineNumber());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/script_watchdog.h"
+
 namespace {
 
 // The hook runs once every this many instructions of a thread: seldom enough
@@ -25,13 +27,30 @@ void SetScriptCallLimit(int64_t instructions) { g_limit = instructions > 0 ? ins
 
 int64_t GetScriptCallLimit() { return g_limit; }
 
+void SetScriptCallTimeLimit(double seconds) { SetScriptWatchdogLimit(seconds); }
+
 void WatchScriptCalls(lua_State* L) { lua_sethook(L, CountHook, LUA_MASKCOUNT, kInstructionsPerCount); }
 
-ScriptCallBudget::ScriptCallBudget() : outer_(g_current) { g_current = this; }
+ScriptCallBudget::ScriptCallBudget(const char* what, const char* about)
+    : outer_(g_current),
+      what_(what || !outer_ ? what : outer_->what_),
+      about_(what || !outer_ ? about : outer_->about_) {
+    g_current = this;
+    NameWatchedCall(what_, about_);
+    if (!outer_) ArmScriptWatchdog();
+}
 
-ScriptCallBudget::~ScriptCallBudget() { g_current = outer_; }
+ScriptCallBudget::~ScriptCallBudget() {
+    g_current = outer_;
+    if (outer_) {
+        NameWatchedCall(outer_->what_, outer_->about_);
+    } else {
+        DisarmScriptWatchdog();
+    }
+}
 
 void ScriptCallBudget::Count(lua_State* L, lua_Debug* ar) {
+    NoteWatchedLine(L, ar);
     if (g_limit == 0 || ++count_ * kInstructionsPerCount <= g_limit) {
         // Back to the sparse count on a thread left at every instruction.
         if (lua_gethookcount(L) != kInstructionsPerCount) WatchScriptCalls(L);

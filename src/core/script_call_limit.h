@@ -10,6 +10,15 @@
 // A call made from inside another (a spawn running the new enemy's hooks) has
 // a budget of its own; the outer call's count waits for it. Lua code running
 // outside any budget is not limited.
+//
+// The hook cannot see everything: Lua runs an xpcall error handler raised
+// from the hook, and __gc finalizers, with hooks off, and one long C call (a
+// pattern match that backtracks for ever) runs no instructions at all. For
+// those a watchdog thread keeps the last line: when the outermost budget's
+// call has run longer than the time limit, it names the call and the last
+// line the hook saw, and ends the process with status 1. It cannot unwind
+// the stuck thread, so it runs nothing of the normal shutdown (the settings
+// files are left as they were).
 #pragma once
 
 #include <cstdint>
@@ -23,13 +32,20 @@ extern "C" {
 void SetScriptCallLimit(int64_t instructions);
 int64_t GetScriptCallLimit();
 
+// The wall time one call may take before the game ends; 0 or less: none.
+// The first positive limit starts the watchdog thread.
+void SetScriptCallTimeLimit(double seconds);
+
 // Sets the count hook on a state or a thread. Threads that Lua makes from a
 // hooked thread (coroutine.create in a script) start with its hook.
 void WatchScriptCalls(lua_State* L);
 
 class ScriptCallBudget {
 public:
-    ScriptCallBudget();
+    // what and about name the call in the watchdog's message (the function
+    // or file, and whose it is); both must outlive the call. An inner budget
+    // without them is named by its outer one.
+    explicit ScriptCallBudget(const char* what = nullptr, const char* about = nullptr);
     ~ScriptCallBudget();
     ScriptCallBudget(const ScriptCallBudget&) = delete;
     ScriptCallBudget& operator=(const ScriptCallBudget&) = delete;
@@ -39,6 +55,8 @@ public:
 
 private:
     ScriptCallBudget* outer_;
+    const char* what_;
+    const char* about_;
     int64_t count_ = 0;  // hook runs
     // Where the call stood when it was stopped; raised again as it was, so a
     // script that catches it and runs on is still reported at the runaway.

@@ -8,6 +8,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "core/dropped_script_errors.h"
 #include "core/script_call_limit.h"
 #include "kit/kit.h"
 
@@ -69,6 +70,8 @@ void OpenScriptStateWith(std::initializer_list<lua_CFunction> modules) {
 
 void CloseScriptState() {
     if (!g_state) return;
+    // Closing runs the scripts' __gc finalizers.
+    ScriptCallBudget budget("closing the script state");
     lua_close(g_state);
     g_state = nullptr;
 }
@@ -81,7 +84,7 @@ void SetScriptErrorText(lua_State* L, int status) {
     LastError().clear();
     if (status == 0 || status == LUA_YIELD) return;
     LastError() = StatusPrefix(status);
-    if (lua_type(L, -1) == LUA_TSTRING) LastError() += lua_tostring(L, -1);
+    if (lua_type(L, -1) == LUA_TSTRING) LastError() += ScriptErrorValueText(L, -1);
 }
 
 bool RunScriptFile(const std::string& path, lua_State* L) {
@@ -113,7 +116,7 @@ bool RunScriptFile(const std::string& path, lua_State* L) {
     SetScriptErrorText(L, status);
     if (status != 0) return false;
     {
-        ScriptCallBudget budget;
+        ScriptCallBudget budget(path.c_str());
         status = lua_pcall(L, 0, 0, 0);
     }
     SetScriptErrorText(L, status);
@@ -219,11 +222,10 @@ bool ScriptHost::CallFunction(const char* name, ScriptValueList* results, int n,
         handlerIndex = lua_gettop(L_);
     }
     const auto failed = [&](int status) {
-        const char* message = lua_tostring(L_, -1);
-        SetError(where + " : " + KindText(status) + " : " + (message ? message : ""));
+        SetError(where + " : " + KindText(status) + " : " + (lua_isstring(L_, -1) ? ScriptErrorValueText(L_, -1) : ""));
         return false;
     };
-    ScriptCallBudget budget;
+    ScriptCallBudget budget(name);
     lua_pushcfunction(L_, ReadGlobal);
     lua_pushstring(L_, name);
     if (const int status = lua_pcall(L_, 1, 1, handlerIndex); status != 0) return failed(status);

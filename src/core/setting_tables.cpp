@@ -79,12 +79,16 @@ void LoadSettingTable(const std::string& directory, const std::string& fileName)
     if (!reader.IsOpen()) return;
     SettingTable table;
     table.file = reader.Path();
-    Kel::ForEachRow<Kel::TSVLineReader>(reader, [&](std::vector<std::string>& cells) {
-        if (cells.size() < 2) return;
-        SettingRow& row = table.rows[cells.front()];
-        row.columns.assign(std::make_move_iterator(cells.begin() + 1), std::make_move_iterator(cells.end()));
-        row.line = reader.LineNumber();
-    });
+    try {
+        Kel::ForEachRow<Kel::TSVLineReader>(reader, [&](std::vector<std::string>& cells) {
+            if (cells.size() < 2) return;
+            SettingRow& row = table.rows[cells.front()];
+            row.columns.assign(std::make_move_iterator(cells.begin() + 1), std::make_move_iterator(cells.end()));
+            row.line = reader.LineNumber();
+        });
+    } catch (const DataError& error) {
+        FatalDataError(error);
+    }
     const size_t cut = fileName.size() >= 4 ? fileName.size() - 4 : 0;
     GetSettingTables()[fileName.substr(0, cut)] = std::move(table);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "core/data_error.h"
 #include "core/file_reader.h"
@@ -120,7 +121,11 @@ void LoadGraphicDefinitionFile(const std::string& path) {
     if (!file.IsOpen()) return;
     TxFileParser parser(file);
     char line[256];
-    while (!file.IsEOF() && file.ReadLine(line, sizeof line) >= 0) parser.ParseLine(line);
+    try {
+        while (!file.IsEOF() && file.ReadLine(line, sizeof line) >= 0) parser.ParseLine(line);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemoryDataError(file.Path(), file.LineNumber());
+    }
 }
 
 bool LoadGraphicDefinitions() {

@@ -37,7 +37,9 @@ StartupSteps DefaultStartupSteps() {
         // be read fails on its scripts first; from here on every call is held
         // to the limit.
         static const CachedSetting kCallLimit("Script", "CallInstructionLimit", 0);
+        static const CachedSetting kCallSeconds("Script", "CallSecondsLimit", 0);
         SetScriptCallLimit(kCallLimit.Integer());
+        SetScriptCallTimeLimit(kCallSeconds.Number());
         LoadEnemyDefinitions();
     };
     s.makeFirstScene = MakeFirstScene;

@@ -14,3 +14,10 @@ _basic_ctype['int'] = 'int'
 -- through the global table's metatable, as they must be for values that change
 -- between games; the generator's warning that this is slower says nothing new.
 classVariable._warning = true
+
+-- Every module registers its functions through script/binding_guard.h, so that
+-- running out of memory under a binding is the script's memory error rather
+-- than a std::bad_alloc unwinding through Lua's C frames.
+function preprocess_hook(package)
+  package.code = '\n$#include "script/binding_guard.h"\n$#define tolua_function(L, name, binding) RegisterGuardedBinding<binding>(L, name)\n' .. package.code
+end

@@ -15,6 +15,7 @@ extern "C" {
 #include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "kit/kit.h"
+#include "script/binding_guard.h"
 #include "script/enemy_storage_access.h"
 #include "script/script_modules.h"
 #include "script/stage_event_commands.h"
@@ -73,7 +74,7 @@ void StageEventInterpreter::OpenScriptState() {
     WatchScriptCalls(L);
     OpenCommonScriptModule(L);
     OpenStageScriptModule(L);
-    lua_register(L, "GetEnemyStorageElem", GetEnemyStorageElem);
+    lua_register(L, "GetEnemyStorageElem", GuardedBinding<GetEnemyStorageElem>);
     RunStageScript("data/script/stage.lua", L);
 }
 

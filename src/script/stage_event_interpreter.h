@@ -33,6 +33,7 @@ extern "C" {
 }
 
 #include "core/name_id.h"
+#include "core/script_call_limit.h"
 
 class StageSceneApi;
 
@@ -81,7 +82,11 @@ public:
 
 private:
     struct StateCloser {
-        void operator()(lua_State* L) const { lua_close(L); }
+        // Closing runs the scripts' __gc finalizers.
+        void operator()(lua_State* L) const {
+            ScriptCallBudget budget("closing the stage's script state");
+            lua_close(L);
+        }
     };
     void OpenScriptState();
 

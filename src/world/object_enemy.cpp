@@ -36,6 +36,7 @@ void Object_Enemy::Reset() {
     SetVelocity(0.0, 0.0);
     definitionId_ = 0;
     nameKey_ = {};
+    typeName_ = nullptr;
     graphicKey_ = {};
     angle_ = 0;
     minimumHp_ = 0;
@@ -61,6 +62,7 @@ void Object_Enemy::ApplyDefinition(NameId nameKey) {
     hitRadius_ = definition->r;
     definitionId_ = definition->id;
     nameKey_ = definition->nameKey;
+    typeName_ = definition->name.c_str();
     SetItemDrops(definition->items);
     graphicKey_ = definition->graphicKey;
 }
@@ -84,6 +86,8 @@ void Object_Enemy::Initialize() {
 int Object_Enemy::PushMainFunction() { return PushGlobalCall(ScriptHook::kCallMain, ScriptNumberOfId(definitionId_)); }
 
 void Object_Enemy::BeforeResume() { CallPopStorage(); }
+
+const char* Object_Enemy::ScriptOwnerName() const { return typeName_; }
 
 void Object_Enemy::CallPopStorage() { CallScriptFunction(ScriptHook::kPopStorage, ScriptNumberOfId(id_)); }
 

@@ -154,6 +154,7 @@ public:
 protected:
     int PushMainFunction() override;
     void BeforeResume() override;
+    const char* ScriptOwnerName() const override;
 
 private:
     // The common step of every pattern: a bullet at the muzzle offset, set up as the
@@ -168,6 +169,9 @@ private:
     int32_t spriteAngle_ = 0;
     int32_t definitionId_ = 0;
     NameId nameKey_;
+    // The type's name, kept from its record (records never move): looked up
+    // once, not at every call into the script.
+    const char* typeName_ = nullptr;
     NameId graphicKey_;
     std::vector<double> arguments_;
     std::vector<int32_t> thresholds_;

@@ -36,6 +36,8 @@ Object_HasLuaThread::~Object_HasLuaThread() { ReleaseThread(); }
 void Object_HasLuaThread::NewThread() {
     lua_State* L = GetScriptState();
     NewThreadRequest request;
+    // Making the thread may run the collector, and with it __gc finalizers.
+    ScriptCallBudget budget("making a script thread");
     if (L && lua_cpcall(L, MakeAnchoredThread, &request) != 0) {
         kit::Log(std::string("cannot make a script thread: ") + (lua_isstring(L, -1) ? lua_tostring(L, -1) : ""));
         lua_pop(L, 1);
@@ -92,7 +94,7 @@ int Object_HasLuaThread::Resume() {
     int status;
     {
         ControleeScope scope(this);
-        ScriptCallBudget budget;
+        ScriptCallBudget budget("main", ScriptOwnerName());
         status = lua_resume(thread_, argc);
     }
     if (status != 0 && status != LUA_YIELD) ReportFailedResume(thread_);
@@ -122,6 +124,7 @@ void Object_HasLuaThread::CallHook(const char* name, int argc, double first, dou
     lua_pushnumber(L, first);
     if (argc > 1) lua_pushnumber(L, second);
     ControleeScope scope(this);
+    ScriptCallBudget budget(name, ScriptOwnerName());
     CallGlobalDroppingErrors(L, name, argc, 0);
 }
 

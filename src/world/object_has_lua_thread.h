@@ -65,6 +65,9 @@ protected:
     virtual int PushMainFunction() { return -1; }
     // Before every resume.
     virtual void BeforeResume() {}
+    // Whose script this is, for the message of a call that never returns;
+    // null when not known. Must outlive the calls.
+    virtual const char* ScriptOwnerName() const { return nullptr; }
     // Pushes the global function of that name and one number on the thread; returns 1.
     // When the name cannot be read (reported) the coroutine is finished; returns -1.
     int PushGlobalCall(const char* name, double number);

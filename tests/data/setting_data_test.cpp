@@ -84,6 +84,7 @@ TEST(SettingData, EveryValueTheGameReadsParses) {
         {"Logo", "GreenEarth", 1},
         {"Logo", "EarthEffect", 1},
         {"Script", "CallInstructionLimit", 1},
+        {"Script", "CallSecondsLimit", 1},
     };
     GetSettingTables().clear();
     ASSERT_TRUE(LoadSettingTableFiles(kDir + "*.tsv", kDir));

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "core/script_call_limit.h"
 #include "core/script_host.h"
+#include "core/setting_tables.h"
 #include "display/graphic_definitions.h"
 #include "display/module_graphics.h"
 #include "script/enemy_definitions.h"
@@ -55,6 +57,9 @@ void StageSceneTest::LoadGame() {
     for (const char* file : {"data/script/common.lua", "data/script/system.lua"})
         ASSERT_TRUE(RunScriptFile(file, GetScriptState())) << GetLastScriptError();
     LoadEnemyDefinitions();
+    // The shipped wall-time limit on a script call, as start-up sets it: every
+    // stage played here is played under the watchdog.
+    SetScriptCallTimeLimit(GetSettingNumber("Script", "CallSecondsLimit", 0));
     // Loading the enemy files looks at the window between files; the scenes count from the first frame.
     kit().pumps = 0;
 }

@@ -11,13 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +27,7 @@
 #include "kit/headless/headless.h"
 #include "program/startup.h"
 #include "support/archive_patch.h"
+#include "support/source_tree.h"
 #include "support/test_dirs.h"
 
 namespace {
@@ -57,23 +56,6 @@ void NoteStageMusic(int pump) {
     }
 }
 
-std::string ReadSource(const std::string& relative) {
-    std::ifstream in(kSource / relative, std::ios::binary);
-    if (!in) throw std::runtime_error("no source file " + relative);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// "path:N:", N the line of the source file on which `text` begins (one past
-// the last line when `text` is empty), so that a row never goes stale when
-// the script is edited.
-std::string SourceLine(const std::string& relative, const std::string& text) {
-    const std::string source = ReadSource(relative);
-    const size_t at = text.empty() ? source.size() : source.find(text);
-    if (at == std::string::npos) throw std::runtime_error(relative + " holds no \"" + text + "\"");
-    const auto line = std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
-    return relative + ":" + std::to_string(line) + ":";
-}
-
 // The working folder: every file of the game's data a link to the source
 // tree, so a row's edits replace a link with a file of its own and never
 // write through to the source.
@@ -81,32 +63,19 @@ class DataTree {
 public:
     explicit DataTree(const ScopedTempDir& dir) : root_(dir.path()) {}
 
-    void LinkFolder(const std::string& relative) const {
-        for (const auto& entry : fs::recursive_directory_iterator(kSource / relative)) {
-            const fs::path target = root_ / fs::relative(entry.path(), kSource);
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-            } else {
-                fs::create_directories(target.parent_path());
-                fs::create_symlink(entry.path(), target);
-            }
-        }
-    }
+    void LinkFolder(const std::string& relative) const { LinkSourceFolder(root_.string(), relative); }
     void Write(const std::string& relative, const std::string& content) const {
         Remove(relative);
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative, std::ios::binary) << content;
     }
     void Append(const std::string& relative, const std::string& text) const {
-        Write(relative, ReadSource(relative) + text);
+        Write(relative, ReadSourceFile(relative) + text);
     }
     void Remove(const std::string& relative) const { fs::remove(root_ / relative); }
     // The source file with its first `from` replaced by `to`.
     void Replace(const std::string& relative, const std::string& from, const std::string& to) const {
-        std::string text = ReadSource(relative);
-        const size_t at = text.find(from);
-        if (at == std::string::npos) throw std::runtime_error(relative + " holds no \"" + from + "\"");
-        Write(relative, text.replace(at, from.size(), to));
+        Write(relative, ReplacedSourceFile(relative, from, to));
     }
 
 private:

@@ -16,22 +16,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/input.h"
 #include "kit/headless/headless.h"
 #include "program/startup.h"
+#include "support/source_tree.h"
 #include "support/test_dirs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kSource = ORVENNA_SOURCE_DIR;
 
 kit::headless::HeadlessBackend* g_kit = nullptr;
 std::unique_ptr<ScopedTempDir> g_tree;
@@ -46,31 +43,10 @@ void EchoBoxesAndClean() {
     g_tree.reset();
 }
 
-std::string ReadSource(const std::string& relative) {
-    std::ifstream in(kSource / relative, std::ios::binary);
-    if (!in) throw std::runtime_error("no source file " + relative);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void LinkFolder(const fs::path& root, const std::string& relative) {
-    for (const auto& entry : fs::recursive_directory_iterator(kSource / relative)) {
-        const fs::path target = root / fs::relative(entry.path(), kSource);
-        if (entry.is_directory()) {
-            fs::create_directories(target);
-        } else {
-            fs::create_directories(target.parent_path());
-            fs::create_symlink(entry.path(), target);
-        }
-    }
-}
-
 // The source file with its first `from` replaced by `to`, in place of its link.
 void Replace(const fs::path& root, const std::string& relative, const std::string& from, const std::string& to) {
-    std::string text = ReadSource(relative);
-    const size_t at = text.find(from);
-    if (at == std::string::npos) throw std::runtime_error(relative + " holds no \"" + from + "\"");
     fs::remove(root / relative);
-    std::ofstream(root / relative, std::ios::binary) << text.replace(at, from.size(), to);
+    std::ofstream(root / relative, std::ios::binary) << ReplacedSourceFile(relative, from, to);
 }
 
 struct StuckCall {
@@ -79,7 +55,7 @@ struct StuckCall {
     const char* seconds;  // the wall-time limit
     int exitCode;
     std::vector<std::string> shown;
-    std::string lineSeen;  // a pattern for the last line the message names; empty: none
+    std::string lineSeen;  // the last line the message names ("path:N:"); empty: none
 };
 
 void PrintTo(const StuckCall& row, std::ostream* out) { *out << row.name; }
@@ -101,7 +77,8 @@ std::vector<StuckCall> Rows() {
         // with hooks off, never returns.
         {"ErrorHandlerNeverReturns",
          "  xpcall(function() while true do end end, function() while true do end end)\n", "1", 1,
-         {oneSecond, kDroneMain}, "data/enemy/drone\\.lua(\"\\])?:6\n"},
+         // It stands where the body's first line stood.
+         {oneSecond, kDroneMain}, SourceLine("data/enemy/drone.lua", "  SetVelocity(0, 3)\n")},
         // A finalizer, run by the collector with hooks off.
         {"FinalizerNeverReturns",
          "  local p = newproxy(true) getmetatable(p).__gc = function() while true do end end p = nil "
@@ -119,8 +96,8 @@ std::vector<StuckCall> Rows() {
     alarm(kAlarmSeconds);
     g_tree = std::make_unique<ScopedTempDir>();
     const fs::path root = g_tree->path();
-    LinkFolder(root, "data");
-    LinkFolder(root, "bgm");
+    LinkSourceFolder(root.string(), "data");
+    LinkSourceFolder(root.string(), "bgm");
     Replace(root, "data/setting/Script.tsv", "CallSecondsLimit\t5", std::string("CallSecondsLimit\t") + row.seconds);
     if (*row.line) Replace(root, "data/enemy/drone.lua", "function main()\n", std::string("function main()\n") + row.line);
     setenv("ORVENNA_SCREEN", "window", 1);
@@ -140,7 +117,6 @@ class ScriptWatchdog : public ::testing::TestWithParam<StuckCall> {};
 TEST_P(ScriptWatchdog, EndsTheGameOnlyOnAStuckCall) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const StuckCall& row = GetParam();
-    using ::testing::ContainsRegex;
     using ::testing::HasSubstr;
     using ::testing::Not;
     std::vector<::testing::Matcher<const std::string&>> checks;
@@ -149,7 +125,11 @@ TEST_P(ScriptWatchdog, EndsTheGameOnlyOnAStuckCall) {
     if (row.exitCode != 0) {
         checks.push_back(HasSubstr("The last line seen running: "));
         checks.push_back(Not(HasSubstr("pumps 420\n")));
-        if (!row.lineSeen.empty()) checks.push_back(ContainsRegex("The last line seen running: [^\n]*" + row.lineSeen));
+        // The message ends the line's name with a newline where Lua's messages put a colon.
+        if (!row.lineSeen.empty()) {
+            const std::string line = row.lineSeen.substr(0, row.lineSeen.size() - 1);
+            checks.push_back(HasSubstr("The last line seen running: " + line + "\n"));
+        }
     } else {
         checks.push_back(Not(HasSubstr("box [")));
     }

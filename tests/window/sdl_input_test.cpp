@@ -107,6 +107,9 @@ TEST_F(SdlInput, ARealKeyPressReachesTheButtons) {
     }
     // The test's own window by its id: a search by title may also meet the
     // window of the test before, which the server has not yet taken down.
+    // SDL falls back to a video driver of its own when it cannot reach the
+    // X server: the window is then nowhere a key can be sent to.
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << "SDL did not reach the X server";
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
     SDL_SysWMinfo info;

@@ -5,12 +5,14 @@
 // the stage goes on: the timeline's last command still runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/play_status.h"
 #include "core/script_call_limit.h"
 #include "scenes/stage_scene_fixture.h"
+#include "support/time_bound.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ constexpr char kStopped[] = "without returning to the game; it is stopped";
 const std::string kDropped = "script error (dropped): ";
 // Printed by the timeline's last command, at frame 30.
 constexpr char kWentOn[] = "the stage went on";
+// A row needs under a second of processor time under the sanitizers and a
+// few seconds on a busy machine; one whose runaway is not stopped never ends.
+constexpr std::chrono::seconds kRowBound{120};
 
 struct HostileRun {
     const char* name;
@@ -91,6 +96,7 @@ protected:
 
 TEST_P(HostileScriptRuns, AreReportedAndTheStageGoesOn) {
     const HostileRun& row = GetParam();
+    const TimeBound bound(kRowBound, "the stage with the row's script");
     WriteStage(kStage, row.timeline + "30,CALL,Mark\n");
     dir.Write("data/stage/stage7.lua", "function Mark() printDx('" + std::string(kWentOn) + "') end\n" + row.stageScript);
     if (!row.enemyScript.empty()) WriteEnemy("runaway", row.enemyScript);

@@ -12,23 +12,16 @@
 #include <string>
 #include <thread>
 
+#include "x_window_search.h"
+
 namespace {
 
-Window FindByName(Display* d, Window w, const char* name) {
+bool Named(Display* d, Window w, const char* name) {
     char* title = nullptr;
-    if (XFetchName(d, w, &title) && title) {
-        const bool match = std::strcmp(title, name) == 0;
-        XFree(title);
-        if (match) return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned int n = 0;
-    Window found = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i) found = FindByName(d, children[i], name);
-        if (children) XFree(children);
-    }
-    return found;
+    if (!XFetchName(d, w, &title) || !title) return false;
+    const bool match = std::strcmp(title, name) == 0;
+    XFree(title);
+    return match;
 }
 
 void SendClose(Display* d, Window w) {
@@ -65,7 +58,7 @@ TEST(Executable, OpensItsWindowAndClosesCleanly) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!window && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = FindByName(display, DefaultRootWindow(display), "Orvenna");
+        window = FindWindow(display, [](Display* d, Window w) { return Named(d, w, "Orvenna"); });
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) FAIL() << "the game ended early with status " << status;
     }
@@ -79,15 +72,21 @@ TEST(Executable, OpensItsWindowAndClosesCleanly) {
     EXPECT_EQ(attributes.width, 640);
     EXPECT_EQ(attributes.height, 480);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames run
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The close comes while the game is still starting, or in its first
+    // frames: it is read at the next loading step or frame, and then SDL, the
+    // GL driver and the sanitizers' runtime are taken down. Each of these
+    // stretches with the machine's load (2 to 7 s measured with the machine's
+    // eight cores three times over-booked), so the bound is wide.
     SendClose(display, window);
     int status = -1;
-    for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+    const auto endBy = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < endBy)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (status == -1) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        FAIL() << "the game did not end after its window was closed";
+        FAIL() << "the game did not end within two minutes of its window being closed";
     }
     XCloseDisplay(display);
     ASSERT_TRUE(WIFEXITED(status));

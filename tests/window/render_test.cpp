@@ -13,6 +13,8 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include "x_window_search.h"
+
 namespace {
 
 std::vector<Rgba> Solid(int w, int h, Rgba c) { return std::vector<Rgba>(static_cast<size_t>(w) * h, c); }
@@ -20,19 +22,10 @@ std::vector<Rgba> Solid(int w, int h, Rgba c) { return std::vector<Rgba>(static_
 constexpr Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 
 // The game's window: the only viewable window of the frame's size on the display.
-Window FindFrameSizedWindow(Display* d, Window w) {
+bool FrameSized(Display* d, Window w) {
     XWindowAttributes a{};
-    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width == kit::kScreenWidth &&
-        a.height == kit::kScreenHeight)
-        return w;
-    Window root, parent, *children = nullptr;
-    unsigned int n = 0;
-    Window found = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i) found = FindFrameSizedWindow(d, children[i]);
-        if (children) XFree(children);
-    }
-    return found;
+    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width == kit::kScreenWidth &&
+           a.height == kit::kScreenHeight;
 }
 
 Rgb WindowPixel(XImage* image, int x, int y) {
@@ -315,7 +308,7 @@ TEST_F(Render, FlipKeepsTheFrameWithoutTheDebugText) {
 TEST_F(Render, FlipShowsTheFramePixelForPixelInAWindowOfItsSize) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) GTEST_SKIP() << "no X display: the window cannot be read back";
-    const Window window = FindFrameSizedWindow(display, DefaultRootWindow(display));
+    const Window window = FindWindow(display, FrameSized);
     if (!window) {
         XCloseDisplay(display);
         GTEST_SKIP() << "no 640x480 window on the display";
@@ -375,7 +368,11 @@ TEST_F(Render, InvalidHandlesDrawNothing) {
     EXPECT_EQ(kit::LoadImage(Path("missing.png")), -1);
 }
 
-TEST_F(Render, PrepareDrawingLeavesNoPathForPlayToBuildAndTheFrameAsItWas) {
+// A suite of its own, so a kit of its own: the paths, textures and glyph
+// pages of the tests run before it would otherwise count in the first uses.
+class PrepareDrawing : public WindowTest {};
+
+TEST_F(PrepareDrawing, LeavesNoPathForPlayToBuildAndTheFrameAsItWas) {
     auto* backend = dynamic_cast<kit::sdl::SdlBackend*>(&kit::ActiveBackend());
     ASSERT_NE(backend, nullptr);
     const auto drawEverything = [](const std::vector<int>& pictures) {

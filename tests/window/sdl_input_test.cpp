@@ -2,13 +2,17 @@
 // real key press through the X server, and the joypad word of a virtual pad.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/input.h"
 #include "kit/backend.h"
 #include "kit/sdl/key_table.h"
 #include "kit/sdl/sdl_input.h"
+// After gtest: Xlib's None macro would clash with gtest's type.
+#include <SDL_syswm.h>
 
 namespace {
 
@@ -101,18 +105,39 @@ TEST_F(SdlInput, ARealKeyPressReachesTheButtons) {
     if (!std::getenv("DISPLAY") || std::system("command -v xdotool > /dev/null") != 0) {
         GTEST_SKIP() << "needs an X display and xdotool";
     }
-    for (int i = 0; i < 10; ++i) kit::ProcessMessages();  // let the window map
-    const std::string command = std::string("timeout 20 xdotool search --sync --name '") + kTitle +
-                                "' windowfocus --sync key --delay 0 --window %1 x > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The test's own window by its id: a search by title may also meet the
+    // window of the test before, which the server has not yet taken down.
+    // SDL falls back to a video driver of its own when it cannot reach the
+    // X server: the window is then nowhere a key can be sent to.
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << "SDL did not reach the X server";
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    // A key goes to the window with the keyboard focus. SDL takes the focus
+    // in on the server's word some frames later; a loaded machine takes its
+    // time over each step, so the waits are for the step, bounded by the clock.
+    ASSERT_EQ(SDL_SetWindowInputFocus(window), 0) << "the window is not mapped: " << SDL_GetError();
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            kit::ProcessMessages();
+            kit::SleepMs(5);
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitFor([window] { return SDL_GetKeyboardFocus() == window; })) << "the window never had the focus";
+
+    const std::string command =
+        "timeout 60 xdotool key --delay 0 --window " + std::to_string(info.info.x11.window) + " x > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     bool seen = false;
-    for (int frame = 0; frame < 200 && !seen; ++frame) {
+    EXPECT_TRUE(waitFor([&seen] {
         UpdateInput();
-        seen = IsButtonPressed(kButtonCancel);
-        kit::ProcessMessages();
-        kit::SleepMs(5);
-    }
-    EXPECT_TRUE(seen);
+        return seen = seen || IsButtonPressed(kButtonCancel);
+    })) << "the key press never reached the buttons";
 }
 
 TEST_F(SdlInput, VirtualPadBits) {

@@ -1,7 +1,11 @@
 // Draws every primitive, blend mode, a 3D quad and text, and keeps the
 // screenshot as showcase.png in the build folder for a person to look at.
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
 
 #include "draw_fixture.h"
 
@@ -104,9 +108,12 @@ TEST_F(Showcase, EveryPrimitiveInOneFrame) {
     kit::DebugPrint("this debug line shows on the window only");
     kit::Flip();
     kit::DebugClear();
+    // A screenshot never replaces a file: it is taken under a name of this
+    // run's own, then put in place, so that runs side by side do not meet.
     const std::string path = std::string(ORVENNA_BINARY_DIR) + "/showcase.png";
-    std::remove(path.c_str());  // a screenshot never replaces a file
-    ASSERT_EQ(kit::SaveScreenPng(0, 0, 640, 480, path), 0);
+    const std::string taken = path + "." + std::to_string(getpid());
+    ASSERT_EQ(kit::SaveScreenPng(0, 0, 640, 480, taken), 0);
+    ASSERT_EQ(std::rename(taken.c_str(), path.c_str()), 0);
     const Frame frame = Capture();
     EXPECT_GT(frame.CountLit(0, 300, 640, 400), 640 * 70);  // the floor
     EXPECT_GT(frame.CountLit(10, 140, 300, 190), 500);          // the Impact score

@@ -1,0 +1,27 @@
+// For a test whose fault would be a hang: a loop the game is meant to stop
+// that runs on. Left alone it would hold the whole test run until CTest's
+// timeout, which says neither which test nor why. Past its bound the test is
+// failed with a message naming it and what it waited on, and the test
+// process ends there: the stuck call cannot be left, and the tests after it
+// would run on state it holds.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class TimeBound {
+public:
+    TimeBound(std::chrono::seconds limit, std::string waitingOn);
+    ~TimeBound();
+    TimeBound(const TimeBound&) = delete;
+    TimeBound& operator=(const TimeBound&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread watcher_;
+};

@@ -1,0 +1,13 @@
+// Finding a window on the X server the window tests run in. Other clients'
+// windows come and go during a search: a game that has just ended, a test's
+// own window from before, whose connection the server has not yet closed. A
+// window gone between being listed and being asked about is passed over;
+// under Xlib's default error handler it would end the test process.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+
+// The first window, depth first from the root, for which `matches` holds.
+Window FindWindow(Display* display, const std::function<bool(Display*, Window)>& matches);

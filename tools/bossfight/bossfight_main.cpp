@@ -16,11 +16,11 @@
 #include "bot/dodging_bot.h"
 #include "core/input.h"
 #include "core/play_status.h"
-#include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "program/startup.h"
 #include "scenes/stage_scene.h"
 #include "soak/driven_backend.h"
+#include "soak/number_flag.h"
 #include "world/object_player.h"
 #include "world/stage.h"
 #include "world/stage_services.h"
@@ -79,16 +79,8 @@ private:
 };
 
 int BossFights::Run() {
-    std::unique_ptr<kit::Backend> inner;
-    if (options_.window) {
-        inner = kit::MakeSdlBackend();
-    } else {
-        auto headless = std::make_unique<kit::headless::HeadlessBackend>();
-        headless->logCalls = false;
-        inner = std::move(headless);
-    }
-    auto backend = std::make_unique<DrivenBackend>(std::move(inner), kBudget,
-                                                   [this](int pump, uint8_t keys[256]) { OnFrame(pump, keys); });
+    auto backend =
+        DrivenBackend::Make(options_.window, kBudget, [this](int pump, uint8_t keys[256]) { OnFrame(pump, keys); });
     backend_ = backend.get();
     kit::InstallBackend(std::move(backend));
     setenv("ORVENNA_SCREEN", "window", 1);
@@ -187,12 +179,6 @@ void Usage() {
                  "  --window        fight in a real SDL window (run under xvfb-run where there is no display)\n";
 }
 
-bool ReadNumber(const char* text, long low, long high, long* value) {
-    char* end = nullptr;
-    *value = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && *value >= low && *value <= high;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,7 +193,7 @@ int main(int argc, char** argv) {
             continue;
         }
         long value = 0;
-        if (i + 1 >= argc || !ReadNumber(argv[i + 1], 0, 0xffffffffL, &value)) {
+        if (i + 1 >= argc || !ReadNumberFlag(argv[i + 1], 0, 0xffffffffL, &value)) {
             Usage();
             return 2;
         }

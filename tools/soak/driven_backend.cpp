@@ -3,6 +3,21 @@
 #include <algorithm>
 #include <iostream>
 
+#include "kit/headless/headless.h"
+#include "kit/kit.h"
+
+std::unique_ptr<DrivenBackend> DrivenBackend::Make(bool window, int closeAfterPumps, Frame frame) {
+    std::unique_ptr<kit::Backend> inner;
+    if (window) {
+        inner = kit::MakeSdlBackend();
+    } else {
+        auto headless = std::make_unique<kit::headless::HeadlessBackend>();
+        headless->logCalls = false;
+        inner = std::move(headless);
+    }
+    return std::make_unique<DrivenBackend>(std::move(inner), closeAfterPumps, std::move(frame));
+}
+
 bool DrivenBackend::PumpMessages() {
     // The inner pump keeps a real window responsive; its close still counts.
     const bool closed = inner_->PumpMessages();

@@ -18,6 +18,9 @@ public:
 
     DrivenBackend(std::unique_ptr<kit::Backend> inner, int closeAfterPumps, Frame frame)
         : ForwardingBackend(std::move(inner)), closeAfterPumps_(closeAfterPumps), frame_(std::move(frame)) {}
+    // Driving a real SDL window, or the headless kit without its call log
+    // (a log of every call would itself grow without end).
+    static std::unique_ptr<DrivenBackend> Make(bool window, int closeAfterPumps, Frame frame);
 
     int pumps() const { return pumps_; }
     int closeAfterPumps() const { return closeAfterPumps_; }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "number_flag.h"
 #include "soak_run.h"
 
 namespace {
@@ -26,12 +27,6 @@ void Usage() {
                  "  --window       play in a real SDL window (run under xvfb-run where there is no display)\n";
 }
 
-bool ReadNumber(const char* text, long low, long high, long* value) {
-    char* end = nullptr;
-    *value = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && *value >= low && *value <= high;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,17 +42,17 @@ int main(int argc, char** argv) {
         }
         long value = 0;
         const bool hasValue = i + 1 < argc;
-        if (flag == "--minutes" && hasValue && ReadNumber(argv[i + 1], 1, 24 * 60, &value)) {
+        if (flag == "--minutes" && hasValue && ReadNumberFlag(argv[i + 1], 1, 24 * 60, &value)) {
             options.minutes = static_cast<int>(value);
-        } else if (flag == "--seed" && hasValue && ReadNumber(argv[i + 1], 0, 0xffffffffL, &value)) {
+        } else if (flag == "--seed" && hasValue && ReadNumberFlag(argv[i + 1], 0, 0xffffffffL, &value)) {
             options.seed = static_cast<uint32_t>(value);
-        } else if (flag == "--stage" && hasValue && ReadNumber(argv[i + 1], 1, 99, &value)) {
+        } else if (flag == "--stage" && hasValue && ReadNumberFlag(argv[i + 1], 1, 99, &value)) {
             options.stage = static_cast<int>(value);
-        } else if (flag == "--lapses" && hasValue && ReadNumber(argv[i + 1], 0, 1000, &value)) {
+        } else if (flag == "--lapses" && hasValue && ReadNumberFlag(argv[i + 1], 0, 1000, &value)) {
             options.lapsesPerMille = static_cast<int>(value);
-        } else if (flag == "--give-ups" && hasValue && ReadNumber(argv[i + 1], 0, 100, &value)) {
+        } else if (flag == "--give-ups" && hasValue && ReadNumberFlag(argv[i + 1], 0, 100, &value)) {
             options.giveUpPercent = static_cast<int>(value);
-        } else if (flag == "--margin-kb" && hasValue && ReadNumber(argv[i + 1], 0, 1L << 30, &value)) {
+        } else if (flag == "--margin-kb" && hasValue && ReadNumberFlag(argv[i + 1], 0, 1L << 30, &value)) {
             options.marginKb = static_cast<int>(value);
         } else {
             Usage();

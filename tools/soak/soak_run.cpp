@@ -11,7 +11,6 @@
 #include "bot/dodging_bot.h"
 #include "core/play_status.h"
 #include "driven_backend.h"
-#include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "process_memory.h"
 #include "program/startup.h"
@@ -74,18 +73,9 @@ private:
 };
 
 int SoakRun::Run() {
-    std::unique_ptr<kit::Backend> inner;
-    if (options_.window) {
-        inner = kit::MakeSdlBackend();
-    } else {
-        auto headless = std::make_unique<kit::headless::HeadlessBackend>();
-        // A log of every call would itself grow without end.
-        headless->logCalls = false;
-        inner = std::move(headless);
-    }
     const int frames = options_.minutes * kFramesPerMinute;
-    auto backend = std::make_unique<DrivenBackend>(std::move(inner), frames,
-                                                   [this](int pump, uint8_t keys[256]) { OnFrame(pump, keys); });
+    auto backend =
+        DrivenBackend::Make(options_.window, frames, [this](int pump, uint8_t keys[256]) { OnFrame(pump, keys); });
     backend_ = backend.get();
     kit::InstallBackend(std::move(backend));
     setenv("ORVENNA_SCREEN", "window", 1);

@@ -138,13 +138,12 @@ function InitializeBoss()
   SetHitR(0)
 end
 
--- A boss is hittable once its HP gauge is attached, however its script gets
--- there: in its initialize, with EnterAsBoss, after an entrance of its own,
--- or from another object's script. The gauge is how the player knows the
--- fight has begun, so attaching it gives back the hit radius InitializeBoss
--- took, though only from the boss's next frame: the frame the gauge appears
--- in takes no hits, so the gauge first shows the boss whole, however long
--- Shot has been held. The radius comes back by a mover, which steps after
+-- A boss is hittable once its HP gauge is attached, however its own script
+-- gets there: in its initialize, with EnterAsBoss, or after an entrance of
+-- its own. The gauge is how the player knows the fight has begun, so
+-- attaching it gives back the hit radius InitializeBoss took, though only
+-- from the boss's next frame: the frame the gauge appears in takes no hits,
+-- so the gauge first shows the boss whole, however long Shot has been held. The radius comes back by a mover, which steps after
 -- the boss's script in each of its frames, wherever the gauge was attached:
 -- from -r to r in two steps, 0 on the first (no hits) and r on the second.
 -- The bound function itself stays under _AttachBossHPGauge.

@@ -20,7 +20,8 @@ constexpr int kRows = 1000000;
 
 std::string ManyRows(const std::string& row) {
     std::string text;
-    for (int i = 0; i < kRows; ++i) text += "K" + std::to_string(i) + row;
+    // Piece by piece: GCC 12 wrongly warns (-Wrestrict) about a literal + a temporary string.
+    for (int i = 0; i < kRows; ++i) text.append("K").append(std::to_string(i)).append(row);
     return text;
 }
 

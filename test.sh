@@ -12,4 +12,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456
 export SDL_AUDIODRIVER=dummy
 cd build/test
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
+# -noreset: an X server resets itself whenever its last client leaves, and a
+# window test that connects during that reset finds no server (SDL then falls
+# back to a video driver with no window on the display at all).
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --output-on-failure --parallel "$(nproc)" "$@"

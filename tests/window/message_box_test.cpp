@@ -24,8 +24,11 @@ namespace {
 
 constexpr char kCaption[] = "Orvenna box test";
 
-// SDL titles its box in UTF-8 only, which XFetchName does not read.
-bool TitledUtf8(Display* d, Window w, const std::string& title) {
+// The box once it is on screen. SDL titles it in UTF-8 only, which
+// XFetchName does not read.
+bool ShownBox(Display* d, Window w, const std::string& title) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable) return false;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -73,7 +76,8 @@ TEST(SdlMessageBox, ReturnAnswersYesAndEscapeNo) {
     }
     const kit::MessageBox question = TheQuestion();
 
-    for (const auto& [key, answer] : {std::pair{"Return", kit::BoxAnswer::Yes}, std::pair{"Escape", kit::BoxAnswer::No}}) {
+    for (const auto& [key, answer] :
+         {std::pair{"Return", kit::BoxAnswer::Yes}, std::pair{"Escape", kit::BoxAnswer::No}}) {
         SCOPED_TRACE(key);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -86,7 +90,7 @@ TEST(SdlMessageBox, ReturnAnswersYesAndEscapeNo) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!box && early < 0 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            box = FindWindow(display, [](Display* d, Window w) { return TitledUtf8(d, w, kCaption); });
+            box = FindWindow(display, [](Display* d, Window w) { return ShownBox(d, w, kCaption); });
             early = WaitFor(pid, std::chrono::seconds(0));
         }
         if (early == static_cast<int>(kit::BoxAnswer::None)) {
@@ -94,11 +98,13 @@ TEST(SdlMessageBox, ReturnAnswersYesAndEscapeNo) {
             // SDL draws its box with the X server's core fonts (Debian's xfonts-base).
             GTEST_SKIP() << "SDL cannot show a message box on this X server";
         }
-        ASSERT_LT(early, 0) << "the box closed unanswered";
-        if (!box) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            FAIL() << "no box appeared";
+        if (early >= 0 || !box) {
+            if (early < 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+            XCloseDisplay(display);
+            FAIL() << (early >= 0 ? "the box closed unanswered" : "no box appeared");
         }
         const std::string command =
             "timeout 60 xdotool key --window " + std::to_string(box) + " " + key + " > /dev/null 2>&1";

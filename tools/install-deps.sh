@@ -7,7 +7,7 @@ set -euo pipefail
 BUILD_PACKAGES=(g++ cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
   libvorbis-dev libogg-dev libpng-dev libjpeg-dev liblua5.1-0-dev libtolua++5.1-dev libgl-dev
   fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra fonts-yanone-kaffeesatz fonts-paratype)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xfonts-base
   libgl1-mesa-dri libegl1 libegl-mesa0 clang libclang-rt-14-dev)
 
 packages=("${BUILD_PACKAGES[@]}")

@@ -171,10 +171,18 @@ std::string PackDirectory(const fs::path& folder, const std::string& prefix, Dxa
     if (ec) return "cannot list " + folder.string() + ": " + ec.message();
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.path().filename().string() < b.path().filename().string(); });
+    // The game looks names up by their search keys, which ignore case: of two
+    // names that differ only in case, one would hide the other.
+    std::map<std::vector<uint8_t>, fs::path> packedAs;
     for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
         if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80 || c == '\\'; })) {
             return "cannot pack " + entry.path().string() + ": archive names must be ASCII without backslashes";
+        }
+        const auto [same, fresh] = packedAs.emplace(DxaNormalizeName(name, DxaCharSet::None).bytes, entry.path());
+        if (!fresh) {
+            return "cannot pack both " + same->second.string() + " and " + entry.path().string() +
+                   ": archive names ignore case, so one would hide the other";
         }
         const std::string inner = prefix + name;
         if (entry.is_directory(ec)) {

@@ -1,5 +1,6 @@
 #include "core/file_reader.h"
 
+#include <algorithm>
 #include <limits>
 
 void FileReader::Open(const std::string& path) {
@@ -16,6 +17,18 @@ void FileReader::Open(const std::string& path) {
     size_ = static_cast<int32_t>(size);
     handle_ = kit::FileOpen(path);
     open_ = handle_ != 0;
+    if (open_) SkipByteOrderMark();
+}
+
+// Many editors start a UTF-8 file with a byte-order mark. It is no part of
+// the first line: left in, it would glue itself to the first cell.
+void FileReader::SkipByteOrderMark() {
+    static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+    unsigned char start[sizeof kMark] = {};
+    if (kit::FileRead(start, sizeof start, handle_) == sizeof start && std::equal(start, start + sizeof start, kMark)) {
+        return;
+    }
+    kit::FileSeek(handle_, 0);
 }
 
 void FileReader::Close() {

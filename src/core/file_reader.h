@@ -16,7 +16,8 @@ public:
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
-    // Closes the reader if open, then opens the path.
+    // Closes the reader if open, then opens the path; a UTF-8 byte-order mark
+    // at the start of the file is passed over.
     void Open(const std::string& path);
     void Close();
 
@@ -36,6 +37,8 @@ public:
     int LineNumber() const { return lineNumber_; }
 
 private:
+    void SkipByteOrderMark();
+
     kit::FileHandle handle_ = 0;
     int32_t size_ = 0;
     bool open_ = false;

@@ -1,13 +1,12 @@
 #include "core/save_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -34,21 +33,34 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+// A fresh name beside the target, created exclusively: whatever someone left
+// in the game folder under a name we might use (a file, a link to a file
+// elsewhere) is never opened, so only our own file is written and renamed.
+// The file is made as readable as the game's other files, within the umask
+// (mkstemp would make it private whatever the umask allows).
+int CreateFreshFile(const std::string& path, std::string& temp) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
+    // Names already taken are passed over; so many in a row mean something
+    // else is wrong, and EEXIST is the answer.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path + ".";
+        for (int i = 0; i < 8; ++i) temp.push_back(kLetters[letter(random)]);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool WriteFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    // A fresh name of our own, created exclusively: whatever someone left in
-    // the game folder under a name we might use (a file, a link to a file
-    // elsewhere) is never opened, so only our own file is written and renamed.
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = CreateFreshFile(path, temp);
     if (fd < 0) return Fail(path, "create a temporary file", errno);
-    // mkostemp makes the file private; a settings file is readable like the
-    // game's other files.
     const char* failed = nullptr;
-    if (::fchmod(fd, 0644) != 0) {
-        failed = "set permissions";
-    } else if (!WriteAll(fd, bytes)) {
+    if (!WriteAll(fd, bytes)) {
         failed = "write";
     } else if (::fsync(fd) != 0) {
         failed = "flush";

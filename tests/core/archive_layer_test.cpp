@@ -313,6 +313,30 @@ TEST_F(ArchiveLayerTest, PackedFoldersReadLikeThePlainOnes) {
     EXPECT_NE(DxaPackFolder(Path("none"), DxaPackOptions{}, bytes), "");
 }
 
+// Lookups in an archive ignore case, so two names that differ only in case
+// would leave one file unreachable: the packer refuses them, naming both.
+TEST_F(ArchiveLayerTest, PackingRefusesNamesThatDifferOnlyInCase) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string first, second;  // the clashing pair, in the folder's order
+    };
+    const Case cases[] = {
+        {{"Name.txt", "name.txt"}, "Name.txt", "name.txt"},
+        {{"script/a.lua", "Script/b.lua"}, "Script", "script"},  // folders too
+        {{"sub/File", "sub/fILE", "sub/other"}, "sub/File", "sub/fILE"},
+        {{"A/x", "a"}, "A", "a"},  // a folder and a file
+    };
+    for (const Case& c : cases) {
+        const ScopedTempDir source;
+        for (const std::string& file : c.files) source.Write("data/" + file, file);
+        std::vector<uint8_t> bytes;
+        const std::string problem = DxaPackFolder("data", DxaPackOptions{}, bytes);
+        EXPECT_EQ(problem, "cannot pack both data/" + c.first + " and data/" + c.second +
+                               ": archive names ignore case, so one would hide the other");
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
 TEST_F(ArchiveLayerTest, TheGameDataReadsTheSameFromItsArchive) {
     const std::string source = std::string(ORVENNA_SOURCE_DIR) + "/data";
     const std::string tool = std::string(ORVENNA_BINARY_DIR) + "/tools/orvenna_pack";

@@ -100,3 +100,38 @@ TEST(FileReader, ReadsLinesAndCountsFileLines) {
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_TRUE(reader.IsEOF());
 }
+
+// Many editors start a UTF-8 file with a byte-order mark. Every data file is
+// read through FileReader, so the mark is dropped there, once, before the
+// first line; the same bytes later in the file are text and stay.
+TEST(FileReader, SkipsAByteOrderMarkAtTheStartOfTheFileOnly) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string contents;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {mark + "0,CLEAR\r\n" + mark + "1\n", {"0,CLEAR", mark + "1"}},
+        {mark + mark + "x", {mark + "x"}},
+        {mark, {}},
+        {"\xEF\xBB", {"\xEF\xBB"}},  // too short to be a mark
+        {"\xEF\xBBX\n", {"\xEF\xBBX"}},
+    };
+    ScopedTempDir dir;
+    for (const Case& c : cases) {
+        dir.Write("marked.csv", c.contents);
+        FileReader reader("marked.csv");
+        ASSERT_TRUE(reader.IsOpen());
+        char buffer[256];
+        std::vector<std::string> lines;
+        for (int i = 0; i < 10 && reader.ReadLine(buffer, sizeof buffer) >= 0; ++i) lines.emplace_back(buffer);
+        EXPECT_EQ(lines, c.lines) << c.contents;
+        EXPECT_TRUE(reader.IsEOF());
+    }
+    // The rows of a table keep their first cell whole, and the first line is line 1.
+    dir.Write("table.tsv", mark + "Key\t1\n");
+    FileReader table("table.tsv");
+    std::vector<std::pair<V, int>> rows;
+    Kel::ForEachRow<Kel::TSVLineReader>(table, [&](V& cells) { rows.emplace_back(cells, table.LineNumber()); });
+    EXPECT_EQ(rows, (std::vector<std::pair<V, int>>{{{"Key", "1"}, 1}}));
+}

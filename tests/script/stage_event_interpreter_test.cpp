@@ -80,6 +80,13 @@ TEST_F(StageTimeline, CommandsOfAFrameRunInFileOrderAndPassedFramesAreSkipped) {
                                                    "5: next -1", "9: talk event late"}));
 }
 
+// Editors that save UTF-8 with a byte-order mark put it before the first frame.
+TEST_F(StageTimeline, AByteOrderMarkBeforeTheFirstLineIsPassedOver) {
+    Load("\xEF\xBB\xBF" "0,TALK,a\n2,CLEAR\n");
+    RunFrames(3);
+    EXPECT_EQ(scene.log, (std::vector<std::string>{"0: talk event a", "2: clear"}));
+}
+
 TEST_F(StageTimeline, CellsAreReadAsTheLineReaderGivesThem) {
     Load("1 0,ENEMY,dr one,1 92,-20\n"      // blanks vanish everywhere
          ",CLEAR\n"                         // an empty first cell: nothing read

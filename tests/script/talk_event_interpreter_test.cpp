@@ -291,6 +291,14 @@ TEST_F(TalkEvents, EventFilesLoseTheirBlanksAndDropShortOrUnknownLines) {
     EXPECT_FALSE(talk.IsRunning());
 }
 
+TEST_F(TalkEvents, AByteOrderMarkBeforeTheFirstCommandIsPassedOver) {
+    dir.Write("data/event/talk.csv", "\xEF\xBB\xBFNAME,Mikoto\r\nGOTO,7\r\n");
+    talk.Load("talk");
+    talk.Start();
+    Frame();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"0: NAME Mikoto", "0: GOTO 7"}));
+}
+
 TEST_F(TalkEvents, LoadReplacesTheListAndAMissingFileEndsTheTalkAtOnce) {
     Talk({{"SE", "A"}});
     testing::internal::CaptureStderr();

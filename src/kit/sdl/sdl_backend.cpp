@@ -102,9 +102,7 @@ uint64_t SdlBackend::NowUs() {
 
 void SdlBackend::SleepMs(uint32_t ms) { SDL_Delay(ms); }
 
-BoxAnswer SdlBackend::ShowBox(const MessageBox& box) {
-    // A message is also written to the terminal: the box may not be seen, the terminal line stays.
-    if (!box.question) std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+std::vector<SDL_MessageBoxButtonData> MessageBoxButtons(const MessageBox& box) {
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (const BoxButton& button : box.buttons) {
         Uint32 flags = 0;
@@ -112,6 +110,13 @@ BoxAnswer SdlBackend::ShowBox(const MessageBox& box) {
         if (button.answer == box.onEscape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         buttons.push_back({flags, static_cast<int>(buttons.size()), button.label.c_str()});
     }
+    return buttons;
+}
+
+BoxAnswer SdlBackend::ShowBox(const MessageBox& box) {
+    // A message is also written to the terminal: the box may not be seen, the terminal line stays.
+    if (!box.question) std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+    const std::vector<SDL_MessageBoxButtonData> buttons = MessageBoxButtons(box);
     // SDL has no question icon; the information icon is the nearest.
     const Uint32 flags = (box.question ? SDL_MESSAGEBOX_INFORMATION : 0) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     const SDL_MessageBoxData data = {flags, window_, box.caption.c_str(), box.text.c_str(),

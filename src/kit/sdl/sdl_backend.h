@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "kit/backend.h"
 
 namespace kit::sdl {
@@ -13,6 +15,11 @@ namespace kit::sdl {
 class Video;
 class Input;
 class Audio;
+
+// SDL's buttons for a box, in the box's order: each one's id is its index in
+// box.buttons, and Return and Escape pick the buttons of the box's answers for
+// them. The labels point into the box, which must outlive the result.
+std::vector<SDL_MessageBoxButtonData> MessageBoxButtons(const MessageBox& box);
 
 class SdlBackend final : public Backend {
 public:

@@ -143,9 +143,11 @@ end
 -- its own. The gauge is how the player knows the fight has begun, so
 -- attaching it gives back the hit radius InitializeBoss took, though only
 -- from the boss's next frame: the frame the gauge appears in takes no hits,
--- so the gauge first shows the boss whole, however long Shot has been held. The radius comes back by a mover, which steps after
--- the boss's script in each of its frames, wherever the gauge was attached:
--- from -r to r in two steps, 0 on the first (no hits) and r on the second.
+-- so the gauge first shows the boss whole, however long Shot has been held.
+-- The game itself gives the radius back, two steps of the boss later (each
+-- step is the script's part of a frame, then the movers): 0 after the first,
+-- r after the second. It is no mover, so a script that clears its movers
+-- (ClearMover, to stop its entrance glide) cannot hold it back.
 -- The bound function itself stays under _AttachBossHPGauge.
 _AttachBossHPGauge = _AttachBossHPGauge or AttachBossHPGauge
 
@@ -154,8 +156,7 @@ function AttachBossHPGauge(min, max, label)
   local r = Storage and Storage.hitR
   if not r then return end
   Storage.hitR = nil
-  SetHitR(-r)
-  AddMover(Mover.SetHitRadius, 2, r)
+  _SetHitRAfter(2, r)
 end
 
 -- A boss's attack loop: phases[k] runs again and again while Storage.phase

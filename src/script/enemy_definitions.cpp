@@ -39,7 +39,10 @@ std::string LineQuoting(const std::string& path, const std::string& text) {
     size_t at = std::string_view::npos;
     for (const char quote : {'"', '\''}) at = std::min(at, file.find(quote + text + quote));
     if (at == std::string_view::npos) return {};
-    return ":" + std::to_string(1 + std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    // Piece by piece: GCC 12 wrongly warns (-Wrestrict) about a literal + a temporary string.
+    std::string line = ":";
+    line += std::to_string(1 + std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return line;
 }
 
 // A type whose graphic is not defined would fly invisible: said once, at its load.

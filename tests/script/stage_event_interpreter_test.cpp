@@ -231,7 +231,11 @@ TEST_F(StageTimeline, SpawnCommandsGiveParametersAroundInitialisation) {
 // of its first mention; a loaded type says nothing.
 TEST_F(StageTimeline, AnEnemyTypeThatIsNotLoadedIsSaidOnceWithItsLine) {
     ClearEnemyDefinitions();
-    AddEnemyDefinition({.id = 1, .nameKey = NameId("drone"), .name = "drone"});
+    EnemyDefinition drone;
+    drone.id = 1;
+    drone.nameKey = NameId("drone");
+    drone.name = "drone";
+    AddEnemyDefinition(drone);
     testing::internal::CaptureStderr();
     Load("0,ENEMY,drone,0,0\n"
          "60,ENEMY,mod_weever,192,80\n"

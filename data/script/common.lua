@@ -6,11 +6,33 @@
 -- Rules for enemy scripts: wait only with Wait (never yield inside pcall or
 -- inside WithObject); scale by difficulty inside initialize and main, not at
 -- file level (DIFFINDEX reads Normal while the files load); keep debug as it
--- is, and set no metatable on _G.
+-- is.
+--
+-- Only main runs in the enemy's coroutine. Everything else the game calls
+-- runs outside it, on the state's main thread: the storage hooks below
+-- (__init_storage, __pop_storage, __finalize_storage), the HP callbacks, and
+-- system.lua's calls of a type's initialize and finalize. There
+-- coroutine.running() is nil and nothing can wait: Wait raises an error that
+-- names its caller's file and line, and the call is dropped.
+--
+-- A strict _G (a metatable on _G whose __index or __newindex raises on a
+-- name it does not know, the usual guard against typos) may be set. The code
+-- here and in system.lua reaches the names of the protocol (Storage, setting,
+-- initialize, main, finalize) with rawget and rawset, and the game looks its
+-- hooks up in protected calls, so the guard meets only the scripts' own
+-- names: a name it refuses fails that call as any script error does, written
+-- to standard error with its traceback, and the game goes on.
 
 local storages = {}
 local hpCallbacks = {}
-Storage = nil
+-- The enemy type each storage is for, by the storage, for messages; weak, so a
+-- storage that goes takes its entry along.
+local owners = setmetatable({}, { __mode = "k" })
+rawset(_G, "Storage", nil)
+
+local function setStorage(storage)
+  rawset(_G, "Storage", storage)
+end
 
 -- A new object: a fresh, empty storage.
 function __init_storage(id)
@@ -20,7 +42,14 @@ end
 
 -- Makes the object's storage current (nil for an id without one).
 function __pop_storage(id)
-  Storage = storages[id]
+  setStorage(storages[id])
+end
+
+-- Names the current storage after the enemy type it is for (system.lua does,
+-- at the spawn).
+function _NameStorage(name)
+  local storage = rawget(_G, "Storage")
+  if storage then owners[storage] = name end
 end
 
 -- The object is gone: its storage goes too. Called more than once for the
@@ -37,7 +66,12 @@ function getStorageElem(id, key)
 end
 
 -- Sleeps the running object's script for n frames.
+local running = coroutine.running
 function Wait(n)
+  if not running() then
+    error("Wait: called outside the enemy's coroutine (initialize, finalize or"
+      .. " an HP callback), where nothing can wait", 2)
+  end
   __Wait(n)
   coroutine.yield()
 end
@@ -51,14 +85,26 @@ function SetHPCallback(hp, fn)
   __SetHPCallback(hp)
 end
 
+-- Whether an error value tells the file and line it came from.
+local function placed(err)
+  return type(err) == "string" and err:find("^[^\n]-:%d+: ") ~= nil
+end
+
 -- Storage is switched around the callback and switched back even when the
--- callback fails; the failure is then passed on.
+-- callback fails; the failure is then passed on. Passing it on loses the
+-- callback's place, so a failure that does not tell its own (a yield refused
+-- outside the coroutine, a table raised, an error of the game's functions)
+-- goes on as a text naming the enemy whose storage it ran with.
 local function withStorage(storage, fn, ...)
-  local saved = Storage
-  Storage = storage
+  local saved = rawget(_G, "Storage")
+  setStorage(storage)
   local ok, err = pcall(fn, ...)
-  Storage = saved
-  if not ok then error(err, 0) end
+  setStorage(saved)
+  if ok then return end
+  if not placed(err) then
+    err = "enemy " .. tostring(owners[storage] or "?") .. ": " .. tostring(err)
+  end
+  error(err, 0)
 end
 
 function __callHPCallback(id, hp)

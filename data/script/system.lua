@@ -1,11 +1,18 @@
 -- The enemy types of the global state. Every data/enemy/*.lua file sets the
 -- global setting and the functions initialize, main and finalize:
 --
---   setting = { name = "fairy", graph = "enemy_fairy", hp = 30, r = 12,
+--   setting = { name = "fairy", graph = "enemy2", hp = 30, r = 12,
 --               item = { 1, 2, 0, 0 } }   -- power, point, bomb, life
 --   function initialize() ... end          -- at spawn; must not wait
 --   function main() ... end                -- the object's script; may Wait
 --   function finalize() ... end            -- when it dies by Die
+--
+-- graph is a graphic's name from data/graph/define/auto/*.tx, the first cell
+-- of its lines there (ours: enemy1 to enemy7 in enemies.tx, boss1 to boss3 in
+-- bosses.tx). A name found in none of them is said on standard error at
+-- start-up, and the enemy flies undrawn. initialize, finalize and HP
+-- callbacks run outside the enemy's coroutine and cannot wait (see
+-- common.lua); only main can.
 --
 -- The loader runs the file, asks for the name, registers the type under a
 -- definition id and reads its settings; the game later calls the type's
@@ -13,7 +20,12 @@
 
 local types = {}
 
+-- The globals a file sets, read and cleared raw: a file may leave any of
+-- them unset, and a strict _G must not take that for a typo.
+local fileGlobals = { "setting", "initialize", "main", "finalize" }
+
 function __enemy_preregist_get_name()
+  local setting = rawget(_G, "setting")
   if type(setting) ~= "table" or type(setting.name) ~= "string" then
     error("setting.name is missing or not a text")
   end
@@ -22,8 +34,12 @@ end
 
 -- Takes the file's globals into the type, so the next file starts clean.
 function __registEnemy(id)
-  types[id] = { setting = setting, initialize = initialize, main = main, finalize = finalize }
-  setting, initialize, main, finalize = nil, nil, nil, nil
+  local t = {}
+  for _, name in ipairs(fileGlobals) do
+    t[name] = rawget(_G, name)
+    rawset(_G, name, nil)
+  end
+  types[id] = t
 end
 
 local function settingOf(id)
@@ -55,7 +71,10 @@ local function run(id, name)
   if fn then fn() end
 end
 
+-- The new object's storage is current: it is named after the type first.
 function __call_initialize(id)
+  local t = types[id]
+  _NameStorage(t and type(t.setting) == "table" and t.setting.name or nil)
   run(id, "initialize")
 end
 
@@ -143,19 +162,21 @@ end
 -- its own. The gauge is how the player knows the fight has begun, so
 -- attaching it gives back the hit radius InitializeBoss took, though only
 -- from the boss's next frame: the frame the gauge appears in takes no hits,
--- so the gauge first shows the boss whole, however long Shot has been held. The radius comes back by a mover, which steps after
--- the boss's script in each of its frames, wherever the gauge was attached:
--- from -r to r in two steps, 0 on the first (no hits) and r on the second.
+-- so the gauge first shows the boss whole, however long Shot has been held.
+-- The game itself gives the radius back, two steps of the boss later (each
+-- step is the script's part of a frame, then the movers): 0 after the first,
+-- r after the second. It is no mover, so a script that clears its movers
+-- (ClearMover, to stop its entrance glide) cannot hold it back.
 -- The bound function itself stays under _AttachBossHPGauge.
-_AttachBossHPGauge = _AttachBossHPGauge or AttachBossHPGauge
+_AttachBossHPGauge = rawget(_G, "_AttachBossHPGauge") or AttachBossHPGauge
 
 function AttachBossHPGauge(min, max, label)
   _AttachBossHPGauge(min, max, label)
-  local r = Storage and Storage.hitR
+  local storage = rawget(_G, "Storage")
+  local r = storage and storage.hitR
   if not r then return end
-  Storage.hitR = nil
-  SetHitR(-r)
-  AddMover(Mover.SetHitRadius, 2, r)
+  storage.hitR = nil
+  _SetHitRAfter(2, r)
 end
 
 -- A boss's attack loop: phases[k] runs again and again while Storage.phase

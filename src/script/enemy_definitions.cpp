@@ -1,9 +1,14 @@
 #include "script/enemy_definitions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "core/script_host.h"
+#include "display/graphic_definitions.h"
 #include "kit/kit.h"
 
 namespace {
@@ -23,6 +28,31 @@ int32_t WholeNumber(const ScriptValueList& values, int index) {
     if (v <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     if (v >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(std::trunc(v));
+}
+
+// ":line" of the file's first line that holds the text in quotes; "" when none does
+// (a name the script builds) or the file cannot be read again.
+std::string LineQuoting(const std::string& path, const std::string& text) {
+    std::vector<uint8_t> bytes;
+    if (!kit::ReadWholeFile(path, bytes)) return {};
+    const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    size_t at = std::string_view::npos;
+    for (const char quote : {'"', '\''}) at = std::min(at, file.find(quote + text + quote));
+    if (at == std::string_view::npos) return {};
+    // Piece by piece: GCC 12 wrongly warns (-Wrestrict) about a literal + a temporary string.
+    std::string line = ":";
+    line += std::to_string(1 + std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return line;
+}
+
+// A type whose graphic is not defined would fly invisible: said once, at its load.
+// Start-up reads the graphics first; with none read at all (a test of the scripts
+// alone) there is nothing to look the name up in.
+void WarnIfGraphicMissing(const std::string& path, const std::string& graphic) {
+    if (GraphicRegistry::Instance().definitions().empty() || FindGraphicDefinition(NameId(std::string_view(graphic))))
+        return;
+    kit::Log(path + LineQuoting(path, graphic) + ": setting.graph names no graphic: \"" + graphic +
+             "\" is in no data/graph/define/auto/*.tx; the enemy is not drawn");
 }
 
 // False when the window was closed after one of the files.
@@ -82,7 +112,10 @@ void LoadEnemyDefinition(const std::string& path) {
     }
     // Failed queries leave the defaults.
     if (host.CallFunction("__enemy_get_graph", &results, 1, &args)) {
-        if (const std::string* graphic = results.GetString(0)) record.graphicKey = NameId(std::string_view(*graphic));
+        if (const std::string* graphic = results.GetString(0)) {
+            record.graphicKey = NameId(std::string_view(*graphic));
+            WarnIfGraphicMissing(path, *graphic);
+        }
     }
     if (host.CallFunction("__enemy_get_hp", &results, 1, &args)) record.hp = WholeNumber(results, 0);
     if (host.CallFunction("__enemy_get_r", &results, 1, &args)) record.r = WholeNumber(results, 0);

@@ -302,6 +302,8 @@ double GetHitR(lua_State* L) { return AnyObject(L, "GetHitR").GetHitRadius(); }
 
 void SetHitR(lua_State* L, int r) { AnyObject(L, "SetHitR").SetHitRadius(r); }
 
+void SetHitRAfter(lua_State* L, int steps, int r) { Enemy(L, "_SetHitRAfter").SetHitRadiusAfter(steps, r); }
+
 void SetAntiBullet(lua_State* L, bool flag) { Enemy(L, "SetAntiBullet").SetAntiBullet(flag); }
 
 void SetAntiBomb(lua_State* L, bool flag) { Enemy(L, "SetAntiBomb").SetAntiBomb(flag); }

@@ -77,6 +77,8 @@ double GetAngleToPlayer(lua_State* L);
 // Hit radius and flags
 double GetHitR(lua_State* L);
 void SetHitR(lua_State* L, int r);
+// Object_Enemy::SetHitRadiusAfter, for system.lua's boss gauge (named _SetHitRAfter).
+void SetHitRAfter(lua_State* L, int steps, int r);
 void SetAntiBullet(lua_State* L, bool flag);
 void SetAntiBomb(lua_State* L, bool flag);
 void SetLargeEnemy(lua_State* L, bool flag);

@@ -11,6 +11,7 @@ extern "C" {
 #include "core/script_host.h"
 #include "core/sound.h"
 #include "script/stage_scene_api.h"
+#include "world/enemy_definition_table.h"
 
 namespace StageEvent {
 
@@ -58,7 +59,8 @@ int32_t ReadJumpTargetCell(const std::string& cell) {
 
 void Command_Create_Enemy::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
     frame_ = frame;
-    type_ = NameId(arguments[0]);
+    typeName_ = arguments[0];
+    type_ = NameId(typeName_);
     x_ = ReadFloatCell(arguments[1], "x");
     y_ = ReadFloatCell(arguments[2], "y");
     parameters_.clear();
@@ -67,6 +69,11 @@ void Command_Create_Enemy::SetArguments(uint32_t frame, const std::vector<std::s
 
 void Command_Create_Enemy::Execute(StageSceneApi& scene, StageEventInterpreter&) {
     scene.CreateEnemy(x_, y_, type_, parameters_);
+}
+
+std::string Command_Create_Enemy::Missing() const {
+    if (EnemyTypeExists(type_)) return {};
+    return "no enemy type is named \"" + typeName_ + "\" (data/enemy/*.lua); the line spawns nothing";
 }
 
 void Command_Create_Boss::Execute(StageSceneApi& scene, StageEventInterpreter&) {

@@ -29,8 +29,11 @@ public:
     uint32_t GetArgumentCount() const override { return 3; }
     void SetArguments(uint32_t frame, const std::vector<std::string>& arguments) override;
     void Execute(StageSceneApi& scene, StageEventInterpreter& interpreter) override;
+    // An enemy type that is not loaded.
+    std::string Missing() const override;
 
 protected:
+    std::string typeName_;
     NameId type_;
     float x_ = 0;
     float y_ = 0;

@@ -7,7 +7,9 @@
 // a comment; blanks are dropped everywhere and the first empty cell ends the
 // line. A line without a keyword is skipped; an unknown keyword or too few
 // arguments drops the line, with a warning on standard error naming the file
-// and line (a typo must not make an enemy vanish unseen). A malformed number
+// and line (a typo must not make an enemy vanish unseen). A line naming an
+// enemy type that no data/enemy/*.lua defines is kept (it spawns nothing), and
+// said in the same way, once for each such name in the file. A malformed number
 // (frame, GOTO or SETNEXT argument, position or parameter) is a DataError
 // naming the file and line; the stage scene reports it with FatalDataError.
 //
@@ -49,6 +51,9 @@ public:
         virtual void SetArguments(uint32_t frame, const std::vector<std::string>& arguments) = 0;
         virtual void Execute(StageSceneApi& scene, StageEventInterpreter& interpreter) = 0;
         uint32_t frame() const { return frame_; }
+        // What the command names that the game does not have, and what the line
+        // then does; empty when nothing is missing. Said once at load.
+        virtual std::string Missing() const { return {}; }
         // "file:line" of the timeline line it came from, for messages.
         void SetWhere(std::string where) { where_ = std::move(where); }
 

@@ -1,5 +1,6 @@
 #include "world/object_enemy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -50,6 +51,7 @@ void Object_Enemy::Reset() {
     followee_ = {};
     look = ObjectLook{};
     spriteAngle_ = 0;
+    laterHitRadius_ = laterHitRadiusSteps_ = 0;
 }
 
 void Object_Enemy::ApplyDefinition(NameId nameKey) {
@@ -111,8 +113,15 @@ void Object_Enemy::Update() {
     }
     ResumeThread();
     UpdateMovers();
+    if (laterHitRadiusSteps_ > 0 && --laterHitRadiusSteps_ == 0) hitRadius_ = laterHitRadius_;
     SetPos(x_ + vx_, y_ + vy_);
     if (IsOutOfArea()) dead_ = true;
+}
+
+void Object_Enemy::SetHitRadiusAfter(int32_t steps, int32_t radius) {
+    laterHitRadius_ = radius;
+    laterHitRadiusSteps_ = std::max(steps, 0);
+    hitRadius_ = laterHitRadiusSteps_ > 0 ? 0 : radius;
 }
 
 Vec2 Object_Enemy::GetPosition() const {

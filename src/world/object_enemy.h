@@ -127,6 +127,11 @@ public:
     Object* GetSummoner() const { return summoner_.Get(); }
     void SetSummoner(Object* summoner) { summoner_ = ObjectRef<Object>(summoner); }
 
+    // The hit radius is 0 now and becomes radius once the enemy has taken this many more
+    // steps (its script's part of a frame, then its movers): nothing its script does to its
+    // movers holds that back. Steps of 0 or less give the radius at once.
+    void SetHitRadiusAfter(int32_t steps, int32_t radius);
+
     bool IsAntiBullet() const { return antiBullet_; }
     void SetAntiBullet(bool flag) { antiBullet_ = flag; }
     bool IsAntiBomb() const { return antiBomb_; }
@@ -188,4 +193,7 @@ private:
     bool relativeAngle_ = false;
     bool syncSpriteAngle_ = false;
     std::array<uint8_t, kItemKinds> drops_{};
+    // The radius SetHitRadiusAfter gives back, and the steps still to go (0: none pending).
+    int32_t laterHitRadius_ = 0;
+    int32_t laterHitRadiusSteps_ = 0;
 };

@@ -1,6 +1,7 @@
 // Our system.lua's bosses: one held untouchable by InitializeBoss takes hits
-// once its HP gauge is attached, whichever way its script attaches it, and not
-// before; the frame its gauge first shows still shows it whole.
+// once its HP gauge is attached, whichever way its script attaches it and
+// whatever it does to its movers after, and not before; the frame its gauge
+// first shows still shows it whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +28,14 @@ TEST_F(OurBosses, TakeHitsFromTheFrameAfterTheirGaugeIsAttachedHoweverTheirScrip
         {"then its script ends",
          "initialize = InitializeBoss\n"
          "function main() Wait(20) AttachBossHPGauge(0, 100, 'BOSS') end\n"},
+        // Stopping an entrance glide by clearing the movers is ordinary boss code.
+        {"then clears its movers",
+         "initialize = InitializeBoss\n"
+         "function main() Wait(20) AttachBossHPGauge(0, 100, 'BOSS') ClearMover() while true do Wait(0) end end\n"},
+        {"then clears its movers a frame later",
+         "initialize = InitializeBoss\n"
+         "function main() Wait(20) AttachBossHPGauge(0, 100, 'BOSS') Wait(0) ClearMover() while true do Wait(0) end "
+         "end\n"},
         {"in its initialize",
          "function initialize() InitializeBoss() AttachBossHPGauge(0, 100, 'BOSS') end\n"
          "function main() while true do Wait(0) end end\n"},

@@ -125,4 +125,78 @@ TEST_F(ScriptProtocol, WithObjectActsOnAnotherObject) {
     EXPECT_EQ(Text("Storage.v"), "nil");  // the object's own storage is current again
 }
 
+// A hook runs outside the enemy's coroutine: Wait there fails at once, naming its
+// caller's place, and sets no wait. A failure passed on from a hook that tells no
+// place of its own comes out naming the enemy; one that tells its place keeps it.
+TEST_F(ScriptProtocol, HookFailuresTellTheirPlaceOrTheirEnemy) {
+    Run(R"(setting = { name = 'wasp' } __registEnemy(1)
+           __init_storage(5) current = 5 __pop_storage(5) __call_initialize(1)
+           SetHPCallback(90, function() Wait(3) end)
+           SetHPCallback(80, function() coroutine.yield() end)
+           SetHPCallback(70, function() error({}) end)
+           SetHPCallback(60, function() error('placed') end)
+           errors = {}
+           for _, hp in ipairs({ 90, 80, 70, 60 }) do
+             local ok, err = pcall(__callHPCallback, 5, hp)
+             errors[#errors + 1] = tostring(err)
+           end
+           local ok, err = pcall(WithObject, 5, function() error({}) end)
+           errors[#errors + 1] = tostring(err))");
+    const std::string wait = Text("errors[1]");
+    EXPECT_NE(wait.find("]:3: Wait: called outside the enemy's coroutine"), std::string::npos) << wait;
+    // No "wait 3": the refused Wait asked the game for nothing.
+    EXPECT_EQ(Text("table.concat(log, ', ')"),
+              "threshold 90, threshold 80, threshold 70, threshold 60, push 5, pop");
+    EXPECT_EQ(Text("errors[2]"), "enemy wasp: attempt to yield across metamethod/C-call boundary");
+    EXPECT_EQ(Text("errors[3]:match('^enemy wasp: table: ') ~= nil"), "true") << Text("errors[3]");
+    EXPECT_EQ(Text("errors[4]:match('^%[string .*%]:6: placed$') ~= nil"), "true") << Text("errors[4]");
+    EXPECT_EQ(Text("errors[5]:match('^enemy wasp: table: ') ~= nil"), "true") << Text("errors[5]");
+}
+
+// A strict _G in the manner of Lua's own etc/strict.lua, set once our scripts
+// are loaded: a name is declared by an assignment in a main chunk (or from C),
+// and any other read or write of an undeclared name raises. The protocol's names
+// pass it, so a type that leaves some of its functions unset registers and lives
+// its life, and a boss gets its radius back; a misspelt name fails its call.
+TEST_F(ScriptProtocol, AStrictGlobalsTableMeetsOnlyTheScriptsOwnNames) {
+    Run(R"(function SetLargeEnemy() end
+           function GetHitR() return 20 end
+           function SetHitR(r) log[#log + 1] = 'radius ' .. r end
+           function _AttachBossHPGauge() log[#log + 1] = 'gauge' end
+           function _SetHitRAfter(steps, r) log[#log + 1] = 'radius ' .. r .. ' after ' .. steps end
+           local declared = {}
+           local function outside()
+             local w = debug.getinfo(3, 'S')
+             return not w or w.what == 'main' or w.what == 'C'
+           end
+           setmetatable(_G, {
+             __newindex = function(t, name, value)
+               if not declared[name] then
+                 if not outside() then error('assigning undeclared ' .. name, 2) end
+                 declared[name] = true
+               end
+               rawset(t, name, value)
+             end,
+             __index = function(_, name)
+               if not declared[name] and not outside() then error('undeclared ' .. name, 2) end
+             end }))");
+    Run(R"(setting = { name = 'guard', hp = 10 }
+           initialize = InitializeBoss
+           function main() Storage.n = 1 Wait(2) log[#log + 1] = 'main ' .. Storage.n end)");
+    ScriptHost host(L);
+    ScriptValueList args, results;
+    ASSERT_TRUE(host.CallFunction("__enemy_preregist_get_name", &results, 1, nullptr)) << host.GetErrorText();
+    args.AddNumber(1);
+    ASSERT_TRUE(host.CallFunction("__registEnemy", nullptr, 0, &args)) << host.GetErrorText();
+    Run(R"(__init_storage(40) __pop_storage(40) __call_initialize(1) AttachBossHPGauge(0, 10, 'GUARD')
+           co = coroutine.create(__call_main)
+           assert(coroutine.resume(co, 1))
+           __pop_storage(40) assert(coroutine.resume(co, true))
+           __pop_storage(40) __call_finalize(1) __finalize_storage(40)
+           misspelt = { pcall(function() return Stroage end) })");
+    EXPECT_EQ(Text("table.concat(log, ', ')"), "radius 0, gauge, radius 20 after 2, wait 2, main 1");
+    EXPECT_EQ(Text("coroutine.status(co)"), "dead");
+    EXPECT_EQ(Text("misspelt[2]:match('undeclared Stroage$') ~= nil"), "true") << Text("misspelt[2]");
+}
+
 }  // namespace

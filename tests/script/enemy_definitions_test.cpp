@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/script_host.h"
+#include "display/graphic_definitions.h"
 #include "script/enemy_definitions.h"
 #include "script/script_modules.h"
 #include "support/headless_fixture.h"
@@ -26,6 +27,7 @@ protected:
     void TearDown() override {
         CloseScriptState();
         ClearEnemyDefinitions();
+        GraphicRegistry::Instance().Clear();
         HeadlessTest::TearDown();
     }
     void Enemy(const std::string& file, const std::string& code) { dir.Write("data/enemy/" + file, code); }
@@ -57,6 +59,28 @@ TEST_F(EnemyDefinitionsTest, NoEnemyFilesGiveNoTypesAndNoMessage) {
     EXPECT_TRUE(GetEnemyDefinitionList().empty());
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(EnemyTypeExists(NameId("fairy")));
+}
+
+// A type whose graphic the graphics definitions lack would fly invisible: it loads
+// all the same, and is said once on standard error, at the line that names the
+// graphic when the file spells the name out. No box: the game goes on.
+TEST_F(EnemyDefinitionsTest, AGraphicThatIsNotDefinedIsSaidWithTheLineNamingIt) {
+    GraphicRegistry::Instance().AddFrame("enemy1", "MoveStop", GraphicFrame{});
+    Enemy("a.lua", "-- a drone\nsetting = { name = 'ant',\n  graph = \"enemy44\", hp = 3 }\n");
+    Enemy("b.lua", Type("bee", "graph = 'enemy1'"));
+    Enemy("c.lua", "local n = 45\n" + Type("cat", "graph = 'enemy' .. n"));  // a name the script builds
+    Enemy("d.lua", Type("dog"));                                              // no graphic asked for
+    testing::internal::CaptureStderr();
+    LoadEnemyDefinitions();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "data/enemy/a.lua:3: setting.graph names no graphic: \"enemy44\" is in no "
+              "data/graph/define/auto/*.tx; the enemy is not drawn\n"
+              "data/enemy/c.lua: setting.graph names no graphic: \"enemy45\" is in no "
+              "data/graph/define/auto/*.tx; the enemy is not drawn\n");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Find("ant").graphicKey, NameId("enemy44"));
+    EXPECT_EQ(Find("ant").hp, 3);
+    EXPECT_EQ(GetEnemyDefinitionList().size(), 4u);
 }
 
 TEST_F(EnemyDefinitionsTest, TypesAreNumberedInSortedFileOrderWithTheirSettings) {

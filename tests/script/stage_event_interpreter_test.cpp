@@ -13,6 +13,7 @@ extern "C" {
 #include "core/sound.h"
 #include "script/stage_module.h"
 #include "script/fake_stage_scene.h"
+#include "world/enemy_definition_table.h"
 #include "support/headless_fixture.h"
 #include "support/test_dirs.h"
 
@@ -230,6 +231,39 @@ TEST_F(StageTimeline, SpawnCommandsGiveParametersAroundInitialisation) {
               (std::vector<std::string>{"enemy spinner 192,-20 1.5 0", "enemy ?" + std::to_string(NameId("unknown").value()) + " 0,0",
                                         "boss boss_warden 192,-40", "boss arguments 3", "boss boss_warden 1,2",
                                         "boss ?" + std::to_string(NameId("unknown").value()) + " 0,0"}));
+}
+
+// A spawn line naming a type that is not loaded stays in the timeline (the
+// scene spawns nothing for it) and is said once for each such name, at the line
+// of its first mention; a loaded type says nothing.
+TEST_F(StageTimeline, AnEnemyTypeThatIsNotLoadedIsSaidOnceWithItsLine) {
+    ClearEnemyDefinitions();
+    EnemyDefinition drone;
+    drone.id = 1;
+    drone.nameKey = NameId("drone");
+    drone.name = "drone";
+    AddEnemyDefinition(drone);
+    testing::internal::CaptureStderr();
+    Load("0,ENEMY,drone,0,0\n"
+         "60,ENEMY,mod_weever,192,80\n"
+         "61,CREATE_ENEMY,mod_weever,0,0\n"
+         "/ a boss that is not there either\n"
+         "62,BOSS,mod_queen,192,40\n"
+         "63,CLEAR\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    ClearEnemyDefinitions();
+    EXPECT_EQ(said,
+              "data/stage/stage1.csv:2: no enemy type is named \"mod_weever\" (data/enemy/*.lua); the line spawns "
+              "nothing\n"
+              "data/stage/stage1.csv:5: no enemy type is named \"mod_queen\" (data/enemy/*.lua); the line spawns "
+              "nothing\n");
+    // Every line is kept and the timeline goes on past them.
+    EXPECT_EQ(interpreter.Commands().size(), 5u);
+    testing::internal::CaptureStderr();
+    RunFrames(64);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said again in play";
+    ASSERT_EQ(scene.log.size(), 5u);
+    EXPECT_EQ(scene.log.back(), "63: clear");
 }
 
 TEST_F(StageTimeline, BgmStartsTheMusicOfItsKey) {

@@ -233,7 +233,9 @@ TEST_F(TextFit, ConfigurationLabelsVolumesAndBindingsFit) {
 
 TEST_F(TextFit, EveryConversationLineFitsTheMessageWindow) {
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator("data/event")) files.push_back(entry.path().stem().string());
+    for (const auto& entry : fs::directory_iterator("data/event")) {
+        if (entry.path().extension() == ".csv") files.push_back(entry.path().stem().string());
+    }
     ASSERT_FALSE(files.empty());
     for (const std::string& name : files) {
         SCOPED_TRACE(name);

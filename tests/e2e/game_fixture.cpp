@@ -56,6 +56,10 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    // The hook often holds the test's locals by reference, and they are gone
+    // when an assertion has ended the test early: the looks that close the
+    // program run without it.
+    everyLook = nullptr;
     Join();
     ResetGameState();
     if (screenVariable_) setenv(kScreenVariable, screenVariable_->c_str(), 1);

@@ -67,7 +67,8 @@ protected:
     // The number of looks at the window so far.
     int look() const { return kit_->pumps; }
     kit::headless::HeadlessBackend& kit() { return *kit_; }
-    // Runs at every look at the window, after the traces are taken.
+    // Runs at every look at the window, after the traces are taken, until the
+    // test ends.
     std::function<void()> everyLook;
 
     ScopedTempDir dir;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "script/stage_scene_api.h"
+#include "support/test_run_end.h"
 
 class FakeStageScene : public StageSceneApi {
 public:
@@ -106,7 +107,15 @@ public:
     }
 
 private:
-    void Write(const std::string& entry) { log.push_back(std::to_string(frame) + ": " + entry); }
+    void Write(const std::string& entry) {
+        // A slip that repeats a request without end (a jump that restarts the
+        // timeline at its own command) would fill the log until the machine's
+        // memory ran out.
+        if (log.size() == kLogBound)
+            FailAndEndTestRun("the stage scene was asked for over " + std::to_string(kLogBound) +
+                              " requests, so one loop runs on without end");
+        log.push_back(std::to_string(frame) + ": " + entry);
+    }
     std::string Name(NameId type) const {
         const auto it = names_.find(type);
         return it == names_.end() ? "?" + std::to_string(type.value()) : it->second;
@@ -127,6 +136,8 @@ private:
         return out;
     }
 
+    // Far more requests than a whole stage makes.
+    static constexpr size_t kLogBound = 1'000'000;
     std::set<std::string> types_;
     std::map<NameId, std::string, bool (*)(const NameId&, const NameId&)> names_{
         [](const NameId& a, const NameId& b) { return a.value() < b.value(); }};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,19 @@ extern "C" {
 #include "world/enemy_definition_table.h"
 #include "support/headless_fixture.h"
 #include "support/test_dirs.h"
+#include "support/time_bound.h"
 
 namespace {
 
+// Each test takes well under a second; a slip in the timeline's loops (a
+// jump that restarts the list at its own command, an index that stops moving)
+// would hang it instead, and the bound ends it naming the test.
+constexpr std::chrono::seconds kTestBound{30};
+
 class StageTimeline : public HeadlessTest {
 protected:
+    const TimeBound bound_{kTestBound, "the timeline"};
+
     void SetUp() override {
         HeadlessTest::SetUp();
         SetStageScriptTargets(&scene);

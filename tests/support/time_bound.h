@@ -1,9 +1,7 @@
 // For a test whose fault would be a hang: a loop the game is meant to stop
 // that runs on. Left alone it would hold the whole test run until CTest's
 // timeout, which says neither which test nor why. Past its bound the test is
-// failed with a message naming it and what it waited on, and the test
-// process ends there: the stuck call cannot be left, and the tests after it
-// would run on state it holds.
+// failed, naming what it waited on, and the test run ends (test_run_end.h).
 #pragma once
 
 #include <chrono>

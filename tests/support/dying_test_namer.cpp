@@ -1,0 +1,98 @@
+// Under --gtest_brief=1 a test is named only when it fails, and a test that
+// ends the whole process (a crash, an abort, a sanitizer's report, a Lua panic,
+// which calls exit) never gets that far: its shard's log would end without its
+// name, and the rest of the shard would go unrun with no word why. So the
+// running test's name is kept, and each of those ends writes it to standard
+// error, once. A run that ends well prints nothing of it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+// The sanitizers' runtime, when it is linked in, calls this back as it ends
+// the process after a report.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Set only as a test starts, read by the signal handlers: no allocation there.
+char g_name[512];
+size_t g_nameLength = 0;
+// A child forked by a death test inherits the name; its death is the outcome
+// its parent checks for, not news.
+pid_t g_testProcess = 0;
+std::atomic<bool> g_running{false};
+std::atomic<bool> g_named{false};
+struct sigaction g_previous[NSIG];
+
+void WriteError(const char* text, size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, text, length);
+        if (written <= 0) return;
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+void WriteError(const char* text) { WriteError(text, strlen(text)); }
+
+void NameTheRunningTest(const char* how) {
+    if (!g_running || getpid() != g_testProcess || g_named.exchange(true)) return;
+    WriteError("\n[  DIED    ] ");
+    WriteError(g_name, g_nameLength);
+    WriteError(": the test process ended inside it (");
+    WriteError(how);
+    WriteError("); the tests after it in this run did not run\n");
+}
+
+void OnFatalSignal(int signal, siginfo_t* info, void*) {
+    const char* name = sigabbrev_np(signal);
+    NameTheRunningTest(name ? name : "a fatal signal");
+    // The handler that was there before (the sanitizer's report, or the
+    // default end) takes over: a fault meets it as its instruction runs again
+    // on return, a signal that was sent is sent again.
+    sigaction(signal, &g_previous[signal], nullptr);
+    if (info->si_code <= 0) raise(signal);
+}
+
+class DyingTestNamer : public testing::EmptyTestEventListener {
+    void OnTestProgramStart(const testing::UnitTest&) override {
+        // A death test's child: its end is what the test expects.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
+        struct sigaction action = {};
+        action.sa_sigaction = OnFatalSignal;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        for (int signal : kFatalSignals) sigaction(signal, &action, &g_previous[signal]);
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback([] { NameTheRunningTest("a sanitizer's report"); });
+        std::atexit([] { NameTheRunningTest("exit"); });
+        std::at_quick_exit([] { NameTheRunningTest("quick_exit"); });
+        g_testProcess = getpid();
+    }
+    void OnTestStart(const testing::TestInfo& test) override {
+        size_t length = 0;
+        for (const char* part : {test.test_suite_name(), ".", test.name()}) {
+            const size_t n = std::min(strlen(part), sizeof g_name - length);
+            memcpy(g_name + length, part, n);
+            length += n;
+        }
+        g_nameLength = length;
+        g_running = true;
+    }
+    void OnTestEnd(const testing::TestInfo&) override { g_running = false; }
+};
+
+[[maybe_unused]] const bool g_registered = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new DyingTestNamer);
+    return true;
+}();
+
+}  // namespace

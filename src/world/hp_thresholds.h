@@ -5,7 +5,7 @@
 // them out without moving the rest.
 #pragma once
 
-#include <cstddef>
+#include <compare>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -21,8 +21,6 @@ public:
 
     void Add(int32_t hp) { entries_.insert({hp, next_++}); }
     void Clear() { entries_.clear(); }
-    size_t Count() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
 
     // The thresholds t with after <= t < before, in the order they were registered.
     std::vector<Entry> Crossed(int64_t after, int64_t before) const;

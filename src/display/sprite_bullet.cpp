@@ -1,5 +1,6 @@
 #include "display/sprite_bullet.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -15,9 +16,12 @@ constexpr int kLastAlphaType = 11;
 constexpr int kBlueLineType = 11;
 constexpr int kNewBulletBlendValue = 254;
 
-// A laser's reach from its start along one axis: a script may make it as long
-// as an int, and what lies that far is off the screen, where it is held.
-int Reach(double v) { return GObject::HoldOnCanvas(Sprite_Base::TruncToInt(v)); }
+// How far a laser is drawn along its beam and to each side of it. A script may
+// make a beam as long or as wide as an int; what lies beyond this is off every
+// screen. The length and the width are held before they are turned along the
+// beam, so the beam keeps its angle, and a corner, at most this far along and
+// this far across, stays within the canvas bound on each axis.
+constexpr double kLongestDrawn = GObject::kFarOff / 2;
 
 }  // namespace
 
@@ -94,24 +98,25 @@ void Sprite_Bullet::DrawRound(const Object_Bullet& bullet, int px, int py) {
 
 void Sprite_Bullet::DrawLaser(const Object_Bullet& bullet, int px, int py) {
     if (!visible_ || graph_ == 0 || blendValue_ == 0) return;
-    const double length = bullet.GetLaserLength();
+    const double length = std::clamp<double>(bullet.GetLaserLength(), -kLongestDrawn, kLongestDrawn);
     const int width = bullet.GetHitRadius();
     const double c = FastCos(bullet.GetLaserAngle());
     const double s = FastSin(bullet.GetLaserAngle());
     if (width > 0) {
         // The beam is three half-widths to each side of its axis.
-        const double a = TruncToInt(-1.5 * width);
-        const double b = TruncToInt(1.5 * width);
+        const double b = TruncToInt(std::min(1.5 * width, kLongestDrawn));
+        const double a = -b;
         ApplyDrawState();
-        kit::DrawQuad(px + Reach(0 * c - a * s), py + Reach(a * c + 0 * s), px + Reach(length * c - a * s),
-                      py + Reach(length * s + a * c), px + Reach(length * c - b * s), py + Reach(b * c + length * s),
-                      px + Reach(0 * c - b * s), py + Reach(0 * s + b * c), graph_, trans_ != 0);
+        kit::DrawQuad(px + TruncToInt(0 * c - a * s), py + TruncToInt(a * c + 0 * s),
+                      px + TruncToInt(length * c - a * s), py + TruncToInt(length * s + a * c),
+                      px + TruncToInt(length * c - b * s), py + TruncToInt(b * c + length * s),
+                      px + TruncToInt(0 * c - b * s), py + TruncToInt(0 * s + b * c), graph_, trans_ != 0);
         return;
     }
     kit::SetDrawBright(brightness_.r, brightness_.g, brightness_.b);
     const uint32_t color = bullet.GetGraphicType() == kBlueLineType ? kit::ColorCode(0, 0, 255) : kit::ColorCode(255, 0, 0);
-    const int x2 = px + Reach(length * c);
-    const int y2 = py + Reach(length * s);
+    const int x2 = px + TruncToInt(length * c);
+    const int y2 = py + TruncToInt(length * s);
     ApplyBlend();
     if (!bullet.IsGaugeShot()) {
         kit::DrawLine(px, py, x2, y2, color, 3);

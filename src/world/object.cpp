@@ -8,8 +8,7 @@ double CHasVelocity::GetVelocityAngle() const { return FastATan2(vx_, vy_); }
 
 void CHasVelocity::SetVelocityAngle(int32_t angle) {
     const double speed = std::sqrt(vx_ * vx_ + vy_ * vy_);
-    vx_ = FastCos(angle) * speed;
-    vy_ = FastSin(angle) * speed;
+    SetVelocity(FastCos(angle) * speed, FastSin(angle) * speed);
 }
 
 Object::Object() { RenewId(); }

@@ -6,11 +6,21 @@
 // per frame, angles raw (2048 steps a turn).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "world/object_ref.h"
 #include "world/object_registry.h"
 #include "world/vec2.h"
+
+// How far a position or a velocity may reach along each axis, in pixels. Scripts
+// may pass any finite number, and the game adds positions and velocities up,
+// takes their differences and squares them every frame: held within this, all of
+// those stay finite (and no angle made of them is NaN), where a number near the
+// double's end would overflow to infinity within a frame or two. Whatever stands
+// or moves that far is off the field anyway.
+inline constexpr double kFarthest = 1e15;
+inline double HoldFar(double v) { return std::clamp(v, -kFarthest, kFarthest); }
 
 class CHasPosition {
 public:
@@ -21,11 +31,11 @@ public:
     double GetX() const { return x_; }
     double GetY() const { return y_; }
     void SetPos(double x, double y) {
-        x_ = x;
-        y_ = y;
+        x_ = HoldFar(x);
+        y_ = HoldFar(y);
     }
-    void SetX(double x) { x_ = x; }
-    void SetY(double y) { y_ = y; }
+    void SetX(double x) { x_ = HoldFar(x); }
+    void SetY(double y) { y_ = HoldFar(y); }
     Vec2 GetPosVector() const { return {x_, y_}; }
     void SetPosVector(Vec2 p) { SetPos(p.x, p.y); }
 
@@ -43,8 +53,8 @@ public:
     double GetVX() const { return vx_; }
     double GetVY() const { return vy_; }
     void SetVelocity(double vx, double vy) {
-        vx_ = vx;
-        vy_ = vy;
+        vx_ = HoldFar(vx);
+        vy_ = HoldFar(vy);
     }
     Vec2 GetVelocityVector() const { return {vx_, vy_}; }
     void SetVelocityVector(Vec2 v) { SetVelocity(v.x, v.y); }

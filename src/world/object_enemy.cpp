@@ -32,7 +32,7 @@ void Object_Enemy::Reset() {
     ClearMover();
     cannons_.assign(1, Cannon{});
     arguments_.clear();
-    thresholds_.clear();
+    thresholds_.Clear();
     hitRadius_ = 0;
     SetVelocity(0.0, 0.0);
     definitionId_ = 0;
@@ -186,18 +186,13 @@ void Object_Enemy::Damage(int32_t amount) {
     if (after < minimumHp_) after = minimumHp_;
     hp_ = ClampToInt32(after);
     // The range fallen through is fixed for the pass: a callback may set the hit points
-    // or register the next threshold, which then waits for the next hit. Thresholds are
-    // walked by index because a callback may append to the list.
-    size_t pending = thresholds_.size();
-    for (size_t i = 0; i < pending && i < thresholds_.size() && !dead_;) {
-        const int32_t t = thresholds_[i];
-        if (after <= t && t < before) {
-            thresholds_.erase(thresholds_.begin() + static_cast<std::ptrdiff_t>(i));
-            --pending;
-            CallHPCallback(t);
-        } else {
-            ++i;
-        }
+    // or register the next threshold, which then waits for the next hit. One that kills
+    // the enemy ends the pass; the thresholds not yet called stay.
+    for (const HpThresholds::Entry& crossed : thresholds_.Crossed(after, before)) {
+        if (dead_) break;
+        // Gone when a callback has had the enemy reset.
+        if (!thresholds_.Take(crossed)) continue;
+        CallHPCallback(crossed.hp);
     }
     if (hp_ <= 0) Kill(false);
 }

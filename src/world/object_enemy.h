@@ -15,6 +15,7 @@
 
 #include "core/name_id.h"
 #include "world/cannon.h"
+#include "world/hp_thresholds.h"
 #include "world/object_has_lua_thread.h"
 #include "world/object_look.h"
 #include "world/object_ref.h"
@@ -116,8 +117,9 @@ public:
     int32_t GetMinimumHP() const { return minimumHp_; }
     void SetMinimumHP(int32_t hp) { minimumHp_ = hp; }
     // Calls the script back when damage takes the hit points across hp.
-    void AddHPThreshold(int32_t hp) { thresholds_.push_back(hp); }
-    const std::vector<int32_t>& GetHPThresholds() const { return thresholds_; }
+    void AddHPThreshold(int32_t hp) { thresholds_.Add(hp); }
+    // The thresholds not yet called back, in the order they were registered.
+    std::vector<int32_t> GetHPThresholds() const { return thresholds_.Values(); }
 
     int32_t GetDefinitionId() const { return definitionId_; }
     NameId GetNameKey() const { return nameKey_; }
@@ -179,7 +181,7 @@ private:
     const char* typeName_ = nullptr;
     NameId graphicKey_;
     std::vector<double> arguments_;
-    std::vector<int32_t> thresholds_;
+    HpThresholds thresholds_;
     ObjectRef<Object> summoner_;
     bool hasMother_ = false;
     bool antiBullet_ = false;

@@ -169,6 +169,40 @@ TEST_F(ObjectSpritesTest, LaserIsStretchedAlongItsBeam) {
     }
 }
 
+// A beam far longer than the screen is drawn shortened along its own direction,
+// never turned toward the diagonal by holding x and y apart; a beam that wide
+// too keeps its angle.
+TEST_F(ObjectSpritesTest, ALongLaserIsDrawnAtItsOwnAngle) {
+    constexpr int32_t kLength = 99999999;
+    const struct {
+        int32_t halfWidth;
+        int angle;  // raw
+    } cases[] = {{4, 171}, {0, 171}, {0, -700}, {2147483647, 171}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "half width " << c.halfWidth << ", angle " << c.angle);
+        Object_Bullet bullet;
+        Sprite_Bullet* sprite = Fire(bullet, c.halfWidth > 0 ? 15 : 3, 100, 200);
+        bullet.SetLaser(c.halfWidth, kLength, c.angle);
+        sprite->Update();
+        Draw(*sprite);
+        // The middle of the far end, from where the beam starts (110, 220).
+        double dx, dy;
+        if (c.halfWidth > 0) {
+            auto q = Calls("DrawQuad");
+            ASSERT_EQ(q.size(), 1u);
+            dx = (q[0].args[2] + q[0].args[4]) / 2 - (q[0].args[0] + q[0].args[6]) / 2;
+            dy = (q[0].args[3] + q[0].args[5]) / 2 - (q[0].args[1] + q[0].args[7]) / 2;
+        } else {
+            auto lines = Calls("DrawLine");
+            ASSERT_FALSE(lines.empty());
+            dx = lines[0].args[2] - 110;
+            dy = lines[0].args[3] - 220;
+        }
+        EXPECT_GE(std::hypot(dx, dy), 1e6) << "still reaches far beyond the screen";
+        EXPECT_NEAR(std::atan2(dy, dx), RawToRad(c.angle), 1e-3);
+    }
+}
+
 TEST_F(ObjectSpritesTest, ThinLaserIsAWarningLine) {
     struct Case {
         int type;

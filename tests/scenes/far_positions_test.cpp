@@ -11,7 +11,6 @@
 
 #include "core/input.h"
 #include "core/play_status.h"
-#include "display/gobject.h"
 #include "scenes/stage_scene_fixture.h"
 #include "world/object_player.h"
 #include "world/stage.h"
@@ -21,6 +20,14 @@ namespace {
 using Scene::StageScene;
 
 constexpr int kFrames = 20;
+
+// The farthest a coordinate may be drawn. A draw sums a few such numbers (a
+// node's position and its parents' offsets, an origin, an image's size, a
+// beam's reach): at this bound even thirty-two of them stay inside int.
+constexpr double kFarthestDrawn = 1 << 25;
+static_assert(32 * kFarthestDrawn < std::numeric_limits<int>::max());
+// Far off every screen: where the things these rows put out are drawn.
+constexpr double kFarOffScreen = 1 << 20;
 
 struct FarRow {
     const char* name;
@@ -79,8 +86,8 @@ TEST_P(FarPositionsTest, IsOffTheFieldWithoutOverflow) {
             if (call.op != placing.op) continue;
             for (size_t i = 0; i < placing.coordinates; ++i) {
                 const double v = call.args[i];
-                ASSERT_LE(std::abs(v), 2.0 * GObject::kFarOff) << call.op << " argument " << i;
-                if (std::abs(v) >= GObject::kFarOff) ++far;
+                ASSERT_LE(std::abs(v), kFarthestDrawn) << call.op << " argument " << i;
+                if (std::abs(v) >= kFarOffScreen) ++far;
             }
         }
     }

@@ -219,6 +219,34 @@ TEST_F(EnemyHomingTest, StepsItsMoversToo) {
     EXPECT_DOUBLE_EQ(bullet.GetVY(), 1.0);
 }
 
+// Speeds a script may pass, finite but near the double's end: moved, turned and
+// sped up frame after frame, the bullet's numbers stay finite (the old sum of
+// squares made the speed infinite, the position followed and the heading became
+// NaN, which the sanitizer build stops at when it is made a whole angle).
+TEST_F(EnemyHomingTest, SpeedsNearTheDoublesEndStayFinite) {
+    const struct {
+        double speed;
+        int heading;
+        double acceleration;
+    } cases[] = {{1e308, 0, 0}, {-1e308, 256, 0}, {1.7e308, 100, 1.7e308}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Aim(c.heading, c.heading + 50);
+        bullet.SetVelocity(c.speed * FastCos(c.heading), c.speed * FastSin(c.heading));
+        bullet.SetStaysInArea(true);
+        if (c.acceleration != 0) bullet.AddMover(std::make_unique<Mover_Accelerate>(-1, c.acceleration, c.acceleration));
+        for (int frame = 1; frame <= 4; ++frame) {
+            bullet.Update();
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(std::isfinite(bullet.GetX()) && std::isfinite(bullet.GetY()));
+            ASSERT_TRUE(std::isfinite(bullet.GetVX()) && std::isfinite(bullet.GetVY()));
+            ASSERT_TRUE(std::isfinite(bullet.GetVelocityAngle()));
+            ASSERT_TRUE(std::isfinite(bullet.GetAngleTo(player)));
+        }
+        EXPECT_GE(std::abs(bullet.GetX()) + std::abs(bullet.GetY()), 1e9) << "it still flew far";
+    }
+}
+
 TEST_F(BulletTest, PlayerHomingFliesAtItsTargetAndDropsItWhenGone) {
     Object target;
     target.SetDead(false);

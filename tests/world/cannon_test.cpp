@@ -82,6 +82,32 @@ TEST_F(CannonTest, ANewCannonStartsFromItsDefaults) {
     for (const auto& f : fields) EXPECT_EQ(f.value, f.expected) << f.field;
 }
 
+// A homing bullet from a cannon the script never tuned turns toward the player by
+// 11 raw steps a frame at most, and gives up when the player is more than 341 off.
+TEST_F(CannonTest, ANewCannonsHomingBulletTurnsAtTheDefaultRate) {
+    Object player;
+    player.SetDead(false);
+    pool.player = &player;
+    const struct {
+        int32_t playerAngle;  // raw, from the bullet, which heads along 0
+        int32_t heading;      // after one frame
+        bool homing;
+    } cases[] = {{200, 11, true}, {-200, -11, true}, {330, 11, true}, {360, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playerAngle);
+        const int32_t index = enemy.CreateCannon();
+        enemy.GetCannon(index).kind = CannonBulletKind::Homing;
+        pool.SetCapacity(1);
+        ASSERT_NE(enemy.FireSingleShot(index), 0);
+        Object_Bullet& b = *pool.fired[0];
+        const Vec2 at = b.GetPosition();
+        player.SetPos(at.x + 100 * FastCos(c.playerAngle), at.y + 100 * FastSin(c.playerAngle));
+        b.Update();
+        ExpectHeading(b, c.heading, 1.0);
+        EXPECT_EQ(b.IsHomingActive(), c.homing);
+    }
+}
+
 TEST_F(CannonTest, SingleShotsLeaveTheMuzzleAbsoluteOrRidingOnTheEnemy) {
     Cannon& c = enemy.GetCannon(0);
     c.offsetX = 5;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,7 @@ protected:
 };
 
 using Calls = std::vector<std::string>;
+using EnemyThresholdsTest = EnemyTest;
 
 }  // namespace
 
@@ -179,6 +181,45 @@ TEST_F(EnemyLifeTest, ThresholdsAddedByACallbackWaitForTheNextHit) {
     e.Damage(15);
     EXPECT_EQ(TakeLog(), (Calls{"hp 60", "hp 59", "hp 58", "hp 57", "hp 56", "hp 55"}));
     EXPECT_EQ(e.GetHPThresholds(), (std::vector<int32_t>{40, 54, 53, 52, 51}));
+}
+
+// A script may register any number of thresholds. Crossing them costs about
+// n log n, whether one hit crosses many or each hit crosses one: never a walk of
+// the whole list for each threshold, which with this many takes from half a
+// minute to many. No script is loaded, so the callbacks cost nothing; the
+// bound is far above the pass's own time on a loaded machine, and the hits stop
+// at it.
+TEST_F(EnemyThresholdsTest, CrossingManyCostsNoWalkOfTheWholeListForEach) {
+    constexpr int32_t kCount = 300000;
+    constexpr auto kBound = std::chrono::seconds(15);
+    const struct {
+        const char* name;
+        int32_t hits, damagePerHit;
+    } cases[] = {
+        {"one hit crosses the upper half", 1, kCount / 2},
+        {"each hit crosses one", kCount / 2, 1},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Object_Enemy e;
+        Spawn(e, 100, 50, kCount + 1);
+        // Registered in a scrambled order; those of the lower half stay, in that order.
+        std::vector<int32_t> left;
+        for (int32_t i = 0; i < kCount; ++i) {
+            const auto t = static_cast<int32_t>(int64_t{i} * 7919 % kCount) + 1;
+            e.AddHPThreshold(t);
+            if (t <= kCount / 2) left.push_back(t);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kBound;
+        int32_t hits = 0;
+        for (; hits < tc.hits && std::chrono::steady_clock::now() < deadline; ++hits) e.Damage(tc.damagePerHit);
+        EXPECT_EQ(hits, tc.hits) << "stopped at the bound";
+        EXPECT_LE(std::chrono::steady_clock::now(), deadline);
+        EXPECT_EQ(e.GetHP(), kCount / 2 + 1);
+        const std::vector<int32_t> thresholds = e.GetHPThresholds();
+        EXPECT_EQ(thresholds.size(), left.size());
+        EXPECT_TRUE(thresholds == left) << "the thresholds left are not in the order registered";
+    }
 }
 
 // A callback that refills the hit points saves the enemy from a fatal hit; one that

@@ -26,6 +26,15 @@ protected:
 
 }  // namespace
 
+// The Kongou bomb shields the ship by its own invincibility time instead.
+TEST_F(MikotoTest, TheBombsKeepTheShipFromAnEnemysBody) {
+    for (int weapon : {Object_Player_Mikoto::kGalm, Object_Player_Mikoto::kEl}) {
+        SCOPED_TRACE(weapon);
+        MakeMikoto(weapon, 0);
+        BombOnAnEnemy(*mikoto, kBombKey);
+    }
+}
+
 TEST_F(MikotoBombTest, EveryBombUsesOneAndAnnouncesItself) {
     for (int weapon : {2, 3, 4, 0}) {
         SCOPED_TRACE(weapon);

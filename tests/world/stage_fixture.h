@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -142,6 +143,40 @@ protected:
         StageTest::TearDown();
     }
     Object_Enemy* Enemy(double x, double y) { return world->NewEnemy(x, y, NameId("blob"), {}); }
+
+    // The ship bombs, and an enemy that the bomb cannot kill is kept on it every
+    // frame until the bomb's last one: the ship is alive and bombing still, with
+    // its lives. Kept there on, the enemy kills it once nothing protects it any
+    // more, so the two did touch.
+    void BombOnAnEnemy(Object_Player& ship, int bombKey) {
+        constexpr int kBound = 2000;  // frames, far beyond any bomb
+        GetPlayStatus().bombs = 1;
+        Frame();
+        ASSERT_FALSE(ship.IsInvincible());
+        const int32_t lives = GetPlayStatus().lives;
+        Frame({bombKey});
+        ASSERT_EQ(ship.GetState(), Object_Player::kBombing);
+        Object_Enemy* enemy = Enemy(ship.GetX(), ship.GetY());
+        ASSERT_NE(enemy, nullptr);
+        enemy->SetHP(std::numeric_limits<int32_t>::max());
+        enemy->SetAntiBomb(true);
+        const auto frameOnTheShip = [&] {
+            const Vec2 at = ship.GetPosition();
+            enemy->SetPos(at.x, at.y);
+            Frame();
+        };
+        // The bomb ends at the start of the frame after its timer runs out.
+        int frames = 0;
+        for (; frames < kBound && ship.GetState() == Object_Player::kBombing && !ship.GetStateTimer().IsExpired();
+             ++frames)
+            frameOnTheShip();
+        EXPECT_GT(frames, 30);
+        EXPECT_EQ(ship.GetState(), Object_Player::kBombing);
+        EXPECT_EQ(GetPlayStatus().lives, lives);
+        for (frames = 0; frames < kBound && ship.GetState() != Object_Player::kDying && !enemy->IsDead(); ++frames)
+            frameOnTheShip();
+        EXPECT_EQ(ship.GetState(), Object_Player::kDying) << "the enemy was not on the ship";
+    }
 };
 
 // Runs a function on the object in its first mover step: a stand-in for what an

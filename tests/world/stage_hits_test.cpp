@@ -98,17 +98,28 @@ TEST_F(StageTest, CircleCutsLaserInTheMiddleAtTheBaseAndErasesAShortOne) {
     EXPECT_EQ(pastTip->GetLaserLength(), 300);
 
     // The beam keeps the part before the circle only while that part is longer than
-    // its half width (10); otherwise it keeps the part beyond.
+    // its half width (10); otherwise it keeps the part beyond, and is erased when
+    // that is no longer than the half width. A circle whose centre lies as far from
+    // the axis as its radius only touches the beam.
     const struct {
-        double nearPart;  // from the base to the circle's edge
+        const char* name;
+        double circleX, across;  // the circle's centre against the beam's base
+        int32_t beamLength;
+        bool erased;
         int32_t length;
         double baseX;
-    } edges[] = {{9, 211, 89}, {10, 210, 90}, {11, 11, 0}};
+    } edges[] = {
+        {"near part 9", 49, 0, 300, false, 211, 89},
+        {"near part 10", 50, 0, 300, false, 210, 90},
+        {"near part 11", 51, 0, 300, false, 11, 0},
+        {"centre one radius off the axis", 140, 40, 300, false, 300, 0},
+        {"the half width left beyond", 45, 0, 95, true, 95, 0},
+    };
     for (const auto& e : edges) {
-        SCOPED_TRACE(e.nearPart);
-        Object_Bullet* beam = EnemyLaser(0, 100, 10, 300, 0);
-        bomb->SetPos(e.nearPart + 40, 100);
-        EXPECT_FALSE(world->TestShotHit(*beam, *bomb));
+        SCOPED_TRACE(e.name);
+        Object_Bullet* beam = EnemyLaser(0, 100, 10, e.beamLength, 0);
+        bomb->SetPos(e.circleX, 100 + e.across);
+        EXPECT_EQ(world->TestShotHit(*beam, *bomb), e.erased);
         EXPECT_EQ(beam->GetLaserLength(), e.length);
         EXPECT_NEAR(beam->GetX(), e.baseX, 1e-9);
     }
@@ -150,6 +161,33 @@ TEST_F(StageTest, BeamCutsBeamWhereTheyCrossAndNeverDividesByZero) {
     beam->SetHitRadius(0);
     EXPECT_FALSE(world->TestShotHit(*other, *beam));
     EXPECT_EQ(other->GetLaserLength(), 200);
+}
+
+// Two round objects touch when both have a radius of at least 1 and they overlap;
+// touching at exactly the sum of the radii is no hit.
+TEST_F(StageTest, CircleHitNeedsBothRadiiAndAnOverlap) {
+    const struct {
+        const char* name;
+        int32_t shipRadius, bulletRadius;
+        double dx;
+        bool hit;
+    } cases[] = {
+        {"overlapping", 4, 3, 6.9, true},
+        {"touching at the sum", 4, 3, 7, false},
+        {"a bullet of radius 0 on the ship", 4, 0, 0, false},
+        {"a ship of radius 0 under the bullet", 0, 3, 0, false},
+        {"neither has a radius", 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object_Player& ship = world->GetPlayer();
+        ship.SetHitRadius(c.shipRadius);
+        const Vec2 at = ship.GetPosition();
+        Object_Bullet* b = EnemyBullet(at.x + c.dx, at.y);
+        b->SetHitRadius(c.bulletRadius);
+        EXPECT_EQ(Stage::TestCircleHit(ship, *b), c.hit);
+        EXPECT_EQ(Stage::TestCircleHit(*b, ship), c.hit);
+    }
 }
 
 TEST_F(StageTest, RoundBulletCancelledByRoundShotOrBeam) {

@@ -10,6 +10,15 @@ using BombTest = VirethTest;
 
 }  // namespace
 
+TEST_F(BombTest, TheBombKeepsTheShipFromAnEnemysBody) {
+    for (int weapon : {Object_Player_Vireth::kShield, Object_Player_Vireth::kLaser}) {
+        SCOPED_TRACE(weapon);
+        GetPlayStatus().weapon = weapon;
+        MakeVireth({});
+        BombOnAnEnemy(*vireth, kBomb);
+    }
+}
+
 // The shots take their first step in the bomb frame (they update after the player);
 // the ship's own movers take theirs in the frame after.
 TEST_F(BombTest, RingsCoreAndFlashFollowTheirTimelinesAndTheSoundsComeOnTime) {

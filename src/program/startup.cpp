@@ -6,8 +6,8 @@
 #include "core/archive_setup.h"
 #include "core/data_error.h"
 #include "core/input.h"
-#include "core/script_call_limit.h"
 #include "core/script_host.h"
+#include "core/script_limit_settings.h"
 #include "core/setting_tables.h"
 #include "core/sound.h"
 #include "core/trig.h"
@@ -29,19 +29,15 @@ StartupSteps DefaultStartupSteps() {
     };
     s.initSound = InitSound;
     s.loadSettingTables = LoadAllSettingTables;
-    s.openScriptState = OpenScriptState;
+    s.openScriptState = [] {
+        // Before the first script runs: from the start-up files on, every
+        // call is held to the limits.
+        SetScriptCallLimitsFromSettings();
+        OpenScriptState();
+    };
     s.runStartupScript = [](const std::string& path) { return RunScriptFile(path, GetScriptState()); };
     s.closeScriptState = CloseScriptState;
-    s.loadEnemyDefinitions = [] {
-        // Set once the start-up scripts ran, so that a game whose data cannot
-        // be read fails on its scripts first; from here on every call is held
-        // to the limit.
-        static const CachedSetting kCallLimit("Script", "CallInstructionLimit", 0);
-        static const CachedSetting kCallSeconds("Script", "CallSecondsLimit", 0);
-        SetScriptCallLimit(kCallLimit.Integer());
-        SetScriptCallTimeLimit(kCallSeconds.Number());
-        LoadEnemyDefinitions();
-    };
+    s.loadEnemyDefinitions = LoadEnemyDefinitions;
     s.makeFirstScene = MakeFirstScene;
     s.runScenes = RunScenes;
     return s;

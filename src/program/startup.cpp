@@ -28,13 +28,13 @@ StartupSteps DefaultStartupSteps() {
         }
     };
     s.initSound = InitSound;
-    s.loadSettingTables = LoadAllSettingTables;
-    s.openScriptState = [] {
+    s.loadSettingTables = [] {
+        LoadAllSettingTables();
         // Before the first script runs: from the start-up files on, every
         // call is held to the limits.
         SetScriptCallLimitsFromSettings();
-        OpenScriptState();
     };
+    s.openScriptState = OpenScriptState;
     s.runStartupScript = [](const std::string& path) { return RunScriptFile(path, GetScriptState()); };
     s.closeScriptState = CloseScriptState;
     s.loadEnemyDefinitions = LoadEnemyDefinitions;

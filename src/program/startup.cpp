@@ -28,14 +28,16 @@ StartupSteps DefaultStartupSteps() {
         }
     };
     s.initSound = InitSound;
-    s.loadSettingTables = [] {
-        LoadAllSettingTables();
-        // Before the first script runs: from the start-up files on, every
-        // call is held to the limits.
-        SetScriptCallLimitsFromSettings();
-    };
+    s.loadSettingTables = LoadAllSettingTables;
     s.openScriptState = OpenScriptState;
-    s.runStartupScript = [](const std::string& path) { return RunScriptFile(path, GetScriptState()); };
+    s.runStartupScript = [](const std::string& path) {
+        // Set before a script runs, so that the start-up files are held to
+        // the limits as every later call is; but only once there is a file
+        // to run, so that a game whose data cannot be read at all says so by
+        // its missing script rather than by its first missing setting.
+        if (kit::FileSize(path) >= 0) SetScriptCallLimitsFromSettings();
+        return RunScriptFile(path, GetScriptState());
+    };
     s.closeScriptState = CloseScriptState;
     s.loadEnemyDefinitions = LoadEnemyDefinitions;
     s.makeFirstScene = MakeFirstScene;

@@ -94,7 +94,7 @@ long VoluntarySwitches() {
     return usage.ru_nvcsw;
 }
 
-// Wakes every tenth of the limit. A tick that finds a script call running
+// Wakes every tenth of the limit (5 ms to 0.2 s). A tick that finds a script call running
 // adds its step to the time counted against the frame the game is in, and
 // the game ends once that reaches the limit: one call that never returns,
 // and a run of short calls that keeps the frame from ending, add up alike

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/script_watchdog.h"
 #include "kit/kit.h"
 
 namespace {
@@ -23,6 +24,9 @@ DataError OutOfMemoryDataError(const std::string& file, int line) {
 }
 
 void FatalDataError(const DataError& error) {
+    // A script call may have reached the file (a timeline's talk); the box
+    // waits for the player, and the game ends after it.
+    ScriptWatchdogPause pause;
     // The play back end echoes its message boxes on standard error.
     if (kit::IsInitialised()) {
         kit::ShowMessage(error.what(), kDataErrorCaption);

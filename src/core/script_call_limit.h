@@ -14,11 +14,12 @@
 // The hook cannot see everything: Lua runs an xpcall error handler raised
 // from the hook, and __gc finalizers, with hooks off, and one long C call (a
 // pattern match that backtracks for ever) runs no instructions at all. For
-// those a watchdog thread keeps the last line: when the outermost budget's
-// call has run longer than the time limit, it names the call and the last
-// line the hook saw, and ends the process with status 1. It cannot unwind
-// the stuck thread, so it runs nothing of the normal shutdown (the settings
-// files are left as they were).
+// those a watchdog thread keeps the last line: when the outermost budgets'
+// calls have held up one frame for longer than the time limit (one call that
+// never returns, or many short ones), it names the call and the last line
+// the hook saw, and ends the process with status 1 (core/script_watchdog.h).
+// It cannot unwind the stuck thread, so it runs nothing of the normal
+// shutdown (the settings files are left as they were).
 #pragma once
 
 #include <cstdint>
@@ -28,12 +29,12 @@ extern "C" {
 }
 
 // The instructions one call may run; 0: no limit. Start-up sets it from the
-// setting once its own scripts have run.
+// setting before its first script runs (core/script_limit_settings.h).
 void SetScriptCallLimit(int64_t instructions);
 int64_t GetScriptCallLimit();
 
-// The wall time one call may take before the game ends; 0 or less: none.
-// The first positive limit starts the watchdog thread.
+// The wall time the calls of one frame may take before the game ends; 0 or
+// less: none. The first positive limit starts the watchdog thread.
 void SetScriptCallTimeLimit(double seconds);
 
 // Sets the count hook on a state or a thread. Threads that Lua makes from a

@@ -1,6 +1,8 @@
 #include "core/script_host.h"
 
+#include <new>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -8,6 +10,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "core/data_error.h"
 #include "core/dropped_script_errors.h"
 #include "core/script_call_limit.h"
 #include "kit/kit.h"
@@ -100,25 +103,33 @@ bool RunScriptFile(const std::string& path, lua_State* L) {
         LastError() = "SCRIPT FILE ERROR: " + path + " is empty";
         return false;
     }
-    std::vector<char> buffer(static_cast<size_t>(size));
+    std::vector<char> buffer;
+    try {
+        buffer.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        kit::FileClose(file);
+        FatalDataError(OutOfMemoryDataError(path, 0));
+    }
     const size_t got = kit::FileRead(buffer.data(), buffer.size(), file);
     kit::FileClose(file);
     if (got != buffer.size()) {
         LastError() = "SCRIPT FILE ERROR: cannot read " + path;
         return false;
     }
+    // Lua 5.1 runs a precompiled chunk without checking it, so a damaged one
+    // crashes the game; ours are all text.
+    if (std::string_view(buffer.data(), buffer.size()).starts_with(LUA_SIGNATURE)) {
+        FatalDataError(DataError(path, 0, "precompiled (binary) Lua, but the game reads its scripts as text only"));
+    }
     LuaStackGuard guard(L);
+    // Loading allocates, and so may run the collector and a __gc with it.
+    ScriptCallBudget budget(path.c_str());
     // "@path" is Lua's form for a chunk read from a file: messages and
     // tracebacks then read "path:line:", and a long path is shortened from
     // its start, so the file name always survives.
     const std::string chunkName = "@" + path;
     int status = luaL_loadbuffer(L, buffer.data(), buffer.size(), chunkName.c_str());
-    SetScriptErrorText(L, status);
-    if (status != 0) return false;
-    {
-        ScriptCallBudget budget(path.c_str());
-        status = lua_pcall(L, 0, 0, 0);
-    }
+    if (status == 0) status = lua_pcall(L, 0, 0, 0);
     SetScriptErrorText(L, status);
     return status == 0;
 }
@@ -216,6 +227,8 @@ bool ScriptHost::CallFunction(const char* name, ScriptValueList* results, int n,
         SetError(where + " : " + KindText(LUA_ERRMEM) + " : stack overflow");
         return false;
     }
+    // Before the first push: a push may run the collector, and a __gc with it.
+    ScriptCallBudget budget(name);
     int handlerIndex = 0;
     if (handler_) {
         lua_pushcfunction(L_, handler_);
@@ -225,7 +238,6 @@ bool ScriptHost::CallFunction(const char* name, ScriptValueList* results, int n,
         SetError(where + " : " + KindText(status) + " : " + (lua_isstring(L_, -1) ? ScriptErrorValueText(L_, -1) : ""));
         return false;
     };
-    ScriptCallBudget budget(name);
     lua_pushcfunction(L_, ReadGlobal);
     lua_pushstring(L_, name);
     if (const int status = lua_pcall(L_, 1, 1, handlerIndex); status != 0) return failed(status);

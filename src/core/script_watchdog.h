@@ -1,10 +1,12 @@
 // The watchdog behind the script call budgets (core/script_call_limit.h): a
-// thread that ends the game when one call into Lua has run longer than the
-// time limit. The budgets tell it when the outermost call starts and ends
-// and what it is; the count hook tells it the last line it saw. On the
-// game's side that is a few plain stores a call (inline here, since a budget
-// opens around every resume and hook call), and a lock once every
-// thousand-odd instructions.
+// thread that ends the game when the scripts hold up one frame for longer
+// than the time limit, whether in one call that never returns or in a run of
+// many short ones (a hook per HP threshold, crossed by the thousand in one
+// hit). The budgets tell it when the outermost call starts and ends and what
+// it is; the scene loop tells it when a frame begins; the count hook tells it
+// the last line it saw. On the game's side that is a few plain stores a call
+// (inline here, since a budget opens around every resume and hook call), and
+// a lock once every thousand-odd instructions.
 #pragma once
 
 #include <atomic>
@@ -20,6 +22,13 @@ inline std::atomic<uint64_t> callNumber{0};
 inline uint64_t lastCallNumber = 0;  // the game's thread alone
 inline std::atomic<const char*> callWhat{nullptr};
 inline std::atomic<const char*> callAbout{nullptr};
+// The frame the game is in; the time counted against the scripts starts
+// again with each one.
+inline std::atomic<uint64_t> frameNumber{0};
+// Pauses begun and ended; the watchdog counts nothing while they differ, nor
+// across a tick in which either moved.
+inline std::atomic<uint64_t> pausesBegun{0};
+inline std::atomic<uint64_t> pausesEnded{0};
 }  // namespace script_watchdog
 
 // 0 or less: no limit (the thread, once started, then only sleeps).
@@ -37,3 +46,16 @@ inline void NameWatchedCall(const char* what, const char* about) {
 }
 // From the count hook: where the running call stands.
 void NoteWatchedLine(lua_State* L, lua_Debug* ar);
+
+// Once a frame, before anything of it runs.
+inline void AdvanceScriptWatchdogFrame() { script_watchdog::frameNumber.fetch_add(1, std::memory_order_relaxed); }
+
+// While one lives, the time is not the scripts': a message box the game shows
+// from inside a call waits for the player, not for a script.
+class ScriptWatchdogPause {
+public:
+    ScriptWatchdogPause() { script_watchdog::pausesBegun.fetch_add(1, std::memory_order_release); }
+    ~ScriptWatchdogPause() { script_watchdog::pausesEnded.fetch_add(1, std::memory_order_release); }
+    ScriptWatchdogPause(const ScriptWatchdogPause&) = delete;
+    ScriptWatchdogPause& operator=(const ScriptWatchdogPause&) = delete;
+};

@@ -6,8 +6,8 @@
 #include "core/archive_setup.h"
 #include "core/data_error.h"
 #include "core/input.h"
-#include "core/script_call_limit.h"
 #include "core/script_host.h"
+#include "core/script_limit_settings.h"
 #include "core/setting_tables.h"
 #include "core/sound.h"
 #include "core/trig.h"
@@ -30,18 +30,16 @@ StartupSteps DefaultStartupSteps() {
     s.initSound = InitSound;
     s.loadSettingTables = LoadAllSettingTables;
     s.openScriptState = OpenScriptState;
-    s.runStartupScript = [](const std::string& path) { return RunScriptFile(path, GetScriptState()); };
-    s.closeScriptState = CloseScriptState;
-    s.loadEnemyDefinitions = [] {
-        // Set once the start-up scripts ran, so that a game whose data cannot
-        // be read fails on its scripts first; from here on every call is held
-        // to the limit.
-        static const CachedSetting kCallLimit("Script", "CallInstructionLimit", 0);
-        static const CachedSetting kCallSeconds("Script", "CallSecondsLimit", 0);
-        SetScriptCallLimit(kCallLimit.Integer());
-        SetScriptCallTimeLimit(kCallSeconds.Number());
-        LoadEnemyDefinitions();
+    s.runStartupScript = [](const std::string& path) {
+        // Set before a script runs, so that the start-up files are held to
+        // the limits as every later call is; but only once there is a file
+        // to run, so that a game whose data cannot be read at all says so by
+        // its missing script rather than by its first missing setting.
+        if (kit::FileSize(path) >= 0) SetScriptCallLimitsFromSettings();
+        return RunScriptFile(path, GetScriptState());
     };
+    s.closeScriptState = CloseScriptState;
+    s.loadEnemyDefinitions = LoadEnemyDefinitions;
     s.makeFirstScene = MakeFirstScene;
     s.runScenes = RunScenes;
     return s;

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "core/input.h"
+#include "core/script_watchdog.h"
 #include "core/sound.h"
 #include "display/module_graphics.h"
 #include "kit/kit.h"
@@ -46,6 +47,8 @@ BaseScene* BaseScene::Run() {
     Start();
     running_ = true;
     while (running_) {
+        // The scripts' time is held to the limit frame by frame.
+        AdvanceScriptWatchdogFrame();
         g_graphics->EndFrame();
         UpdateInput();
         UpdateSound();

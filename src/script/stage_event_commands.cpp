@@ -8,6 +8,7 @@ extern "C" {
 
 #include "core/dropped_script_errors.h"
 #include "core/number_cell.h"
+#include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "core/sound.h"
 #include "script/stage_scene_api.h"
@@ -92,6 +93,8 @@ void Command_Call::Execute(StageSceneApi&, StageEventInterpreter& interpreter) {
     const int argc = static_cast<int>(arguments_.size()) + 2;
     if (!L || !lua_checkstack(L, argc + 2)) return;
     LuaStackGuard guard(L);
+    // Before the first push: a push may run the collector, and a __gc with it.
+    ScriptCallBudget budget(function_.c_str(), where_.c_str());
     lua_pushcfunction(L, CallByName);
     lua_pushlstring(L, where_.data(), where_.size());
     lua_pushlstring(L, function_.data(), function_.size());

@@ -84,17 +84,19 @@ int Object_HasLuaThread::Resume() {
     // Whatever the resume leaves (yielded values, results, an error) goes.
     LuaStackGuard guard(thread_);
     BeforeResume();
-    int argc = 1;
-    if (yielded) {
-        lua_pushboolean(thread_, 1);
-    } else {
-        argc = PushMainFunction();
-        if (argc < 0) return LUA_YIELD;
-    }
     int status;
     {
-        ControleeScope scope(this);
+        // Before the pushes: reading the body may run the collector, and a
+        // __gc with it.
         ScriptCallBudget budget("main", ScriptOwnerName());
+        int argc = 1;
+        if (yielded) {
+            lua_pushboolean(thread_, 1);
+        } else {
+            argc = PushMainFunction();
+            if (argc < 0) return LUA_YIELD;
+        }
+        ControleeScope scope(this);
         status = lua_resume(thread_, argc);
     }
     if (status != 0 && status != LUA_YIELD) ReportFailedResume(thread_);
@@ -121,10 +123,10 @@ void Object_HasLuaThread::CallHook(const char* name, int argc, double first, dou
         kit::Log(std::string("script error (dropped): no room on the Lua stack to call ") + name);
         return;
     }
+    ScriptCallBudget budget(name, ScriptOwnerName());
     lua_pushnumber(L, first);
     if (argc > 1) lua_pushnumber(L, second);
     ControleeScope scope(this);
-    ScriptCallBudget budget(name, ScriptOwnerName());
     CallGlobalDroppingErrors(L, name, argc, 0);
 }
 

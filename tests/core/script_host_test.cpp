@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,6 +68,34 @@ TEST_F(ScriptHostTest, RunScriptFileErrorTexts) {
     ASSERT_FALSE(RunScriptFile("runtime.lua", L));
     EXPECT_FALSE(RunScriptFile("empty.lua", L));
     EXPECT_EQ(GetLastScriptError(), "SCRIPT FILE ERROR: empty.lua is empty");
+}
+
+// Lua 5.1 would run a precompiled chunk unchecked, and a damaged one can
+// crash the game: one is a data error naming the file, whatever follows its
+// signature, and is never run.
+TEST_F(ScriptHostTest, APrecompiledScriptIsADataError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Run("ran = nil");
+    std::string compiled;
+    luaL_loadstring(L, "ran = 'compiled'");
+    lua_dump(
+        L,
+        [](lua_State*, const void* bytes, size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+            return 0;
+        },
+        &compiled);
+    lua_pop(L, 1);
+    std::string damaged = compiled;
+    damaged[damaged.size() / 2] ^= 0x55;
+    for (const std::string& bytes : {compiled, damaged, std::string(LUA_SIGNATURE)}) {
+        dir.Write("enemy.luac", bytes);
+        EXPECT_EXIT(RunScriptFile("enemy.luac", L), ::testing::ExitedWithCode(1),
+                    ::testing::HasSubstr("enemy.luac: precompiled (binary) Lua, but the game reads its scripts as "
+                                         "text only"));
+    }
+    lua_getglobal(L, "ran");
+    EXPECT_TRUE(lua_isnil(L, -1));
 }
 
 TEST_F(ScriptHostTest, SetScriptErrorTextByStatus) {

@@ -1,14 +1,19 @@
 // The watchdog of the script call budgets: a call stuck where the count hook
-// cannot stop it ends the process with a message naming the call and the
-// last line seen; time spent outside calls, or across many short ones, never
-// counts. Each case runs in a child process, since the watchdog ends the
-// process it is in.
+// cannot stop it, or a run of short calls that holds up one frame, ends the
+// process with a message naming the call and the last line seen; time spent
+// outside calls, in a box the game shows, or stopped, never counts, nor do
+// calls spread over many frames. Each case runs in a child process, since the
+// watchdog ends the process it is in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -18,15 +23,24 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "core/data_error.h"
 #include "core/script_call_limit.h"
+#include "core/script_host.h"
+#include "core/script_watchdog.h"
+#include "kit/headless/headless.h"
+#include "kit/kit.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace std::chrono_literals;
 
-// A backstop for a watchdog that never fires: the case fails, killed by the alarm.
-constexpr unsigned kAlarmSeconds = 60;
+// A backstop for a watchdog that never fires: the case fails, killed by the
+// alarm. The limits here are a fraction of a second.
+constexpr unsigned kAlarmSeconds = 5;
 constexpr char kStuck[] = "string.rep('a', 40):find(string.rep('a*', 40) .. 'b')";
+constexpr char kEnded[] = "orvenna: A script call has not returned to the game within ";
 
 lua_State* WatchedState() {
     lua_State* L = luaL_newstate();
@@ -81,34 +95,134 @@ TEST(ScriptWatchdog, NamesTheCallAndTheLastLineSeen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EXIT(RunStuck(c.code, 0.3), ::testing::ExitedWithCode(1),
-                    ::testing::AllOf(HasSubstr("orvenna: A script call has not returned to the game within 0.3 "
-                                               "seconds, so the game ends.\n"),
+                    ::testing::AllOf(HasSubstr(std::string(kEnded) + "0.3 seconds, so the game ends.\n"),
                                      HasSubstr(c.call + "\n"), HasSubstr("The last line seen running: " + c.line)));
     }
 }
 
-// Many calls, each short, over several times the limit, and a long wait
-// outside any call: the process lives on to its own end.
-[[noreturn]] void RunManyShortCalls() {
+// Many calls, each short, that together run several times the limit, then
+// a long wait outside any call. Spread over frames (one call a frame, as the
+// game spreads its hooks), they never come near the limit; within one frame
+// they hold it up as one long call would, and the game ends naming the last.
+[[noreturn]] void RunManyShortCalls(bool frameByFrame) {
     alarm(kAlarmSeconds);
     SetScriptCallTimeLimit(0.2);
     lua_State* L = WatchedState();
     for (int i = 0; i < 60; ++i) {
-        {
-            ScriptCallBudget budget("short");
-            RunChunk(L, "for i = 1, 3000 do end");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (frameByFrame) AdvanceScriptWatchdogFrame();
+        ScriptCallBudget budget(i % 2 ? "odd" : "even", "the frame");
+        RunChunk(L, "for i = 1, 3000 do end");
+        std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(800ms);
     lua_close(L);
     std::exit(0);
 }
 
-TEST(ScriptWatchdog, CountsOnlyTheTimeOfOneCall) {
+TEST(ScriptWatchdog, AddsUpTheCallsOfOneFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunManyShortCalls(), ::testing::ExitedWithCode(0), ::testing::Not(HasSubstr("not returned")));
+    EXPECT_EXIT(RunManyShortCalls(true), ::testing::ExitedWithCode(0), Not(HasSubstr("orvenna:")));
+    EXPECT_EXIT(RunManyShortCalls(false), ::testing::ExitedWithCode(1),
+                ::testing::AllOf(HasSubstr("orvenna: Script calls have held up one frame of the game for 0.2 "
+                                           "seconds, so the game ends.\nThe last call: "),
+                                 ::testing::ContainsRegex("The last call: (odd|even) of 'the frame'\n")));
+}
+
+// A process stopped and continued many times inside one call: only the time
+// it ran counts, and that stays far below the limit. The stopping is done
+// by a child of the process, which the call waits for.
+[[noreturn]] void StopAndContinue(pid_t target, int cycles) {
+    for (int i = 0; i < cycles; ++i) {
+        kill(target, SIGSTOP);
+        std::this_thread::sleep_for(30ms);
+        kill(target, SIGCONT);
+        std::this_thread::sleep_for(5ms);
+    }
+    _exit(0);
+}
+
+[[noreturn]] void RunStoppedOften() {
+    // Fifty stops of 30 ms: under two seconds in all.
+    alarm(2 * kAlarmSeconds);
+    SetScriptCallTimeLimit(1);
+    int ends[2];
+    if (pipe(ends) != 0) std::exit(2);
+    const pid_t stopper = fork();
+    if (stopper == 0) {
+        close(ends[0]);
+        StopAndContinue(getppid(), 50);
+    }
+    close(ends[1]);
+    {
+        ScriptCallBudget budget("stopped");
+        // Until the stopper has ended: its end of the pipe closes with it.
+        char byte;
+        while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+    }
+    waitpid(stopper, nullptr, 0);
+    std::exit(0);
+}
+
+TEST(ScriptWatchdog, TimeStoppedDoesNotCount) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunStoppedOften(), ::testing::ExitedWithCode(0), Not(HasSubstr("orvenna:")));
+}
+
+// A data error found inside a call: its box stays open for three times the
+// limit while the player reads it, and the game ends by the box alone.
+[[noreturn]] void ShowADataErrorInACall() {
+    alarm(kAlarmSeconds);
+    static kit::headless::HeadlessBackend& backend = kit::headless::Install();
+    if (kit::Init() != 0) std::exit(2);
+    backend.onBox = [](const kit::headless::Box&) { std::this_thread::sleep_for(900ms); };
+    const auto echoBoxes = [] {
+        for (const kit::headless::Box& box : backend.boxes) std::fprintf(stderr, "box [%s]\n", box.caption.c_str());
+    };
+    std::atexit(echoBoxes);
+    std::at_quick_exit(echoBoxes);
+    SetScriptCallTimeLimit(0.3);
+    ScriptCallBudget budget("talk");
+    FatalDataError(DataError("data/talk/bad.txt", 3, "a bad line"));
+}
+
+TEST(ScriptWatchdog, TimeInADataErrorBoxDoesNotCount) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ShowADataErrorInACall(), ::testing::ExitedWithCode(1),
+                ::testing::AllOf(HasSubstr("box [Data error]"), Not(HasSubstr("Script not responding"))));
+}
+
+// A finalizer that never returns, left for the collector, and the collector
+// set to run a whole cycle at the next allocation. Lua runs finalizers with
+// hooks off, so only the watchdog can end it, and only inside a budget.
+void LeaveAStuckFinalizer(lua_State* L) {
+    RunChunk(L, "collectgarbage('stop') local p = newproxy(true) getmetatable(p).__gc = function() while true do end end");
+    lua_gc(L, LUA_GCSETSTEPMUL, 1000000);
+    lua_gc(L, LUA_GCRESTART, 0);
+}
+
+// The game's calls into Lua, each with a collection at its first push.
+[[noreturn]] void CollectAtTheFirstPush(bool scriptFile) {
+    alarm(kAlarmSeconds);
+    SetScriptCallTimeLimit(0.3);
+    lua_State* L = WatchedState();
+    RunChunk(L, "function f() end");
+    ScriptHost host(L);
+    LeaveAStuckFinalizer(L);
+    if (scriptFile) {
+        RunScriptFile(ORVENNA_SOURCE_DIR "/data/script/common.lua", L);
+    } else {
+        host.CallFunction("f", nullptr, 0, nullptr);
+    }
+    std::exit(0);
+}
+
+TEST(ScriptWatchdog, CallsAreWatchedFromTheirFirstPush) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CollectAtTheFirstPush(false), ::testing::ExitedWithCode(1),
+                ::testing::AllOf(HasSubstr(kEnded), HasSubstr("The call: f\n")));
+    EXPECT_EXIT(CollectAtTheFirstPush(true), ::testing::ExitedWithCode(1),
+                ::testing::AllOf(HasSubstr(kEnded), ::testing::ContainsRegex("The call: [^\n]*common\\.lua\n")));
 }
 
 // The limit can be turned off again: a stuck call then stays stuck, and only
@@ -125,7 +239,7 @@ TEST(ScriptWatchdog, CountsOnlyTheTimeOfOneCall) {
 
 TEST(ScriptWatchdog, OffWhenTheLimitIsZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunWithTheLimitOff(), ::testing::KilledBySignal(SIGALRM), ::testing::Not(HasSubstr("not returned")));
+    EXPECT_EXIT(RunWithTheLimitOff(), ::testing::KilledBySignal(SIGALRM), Not(HasSubstr("not returned")));
 }
 
 }  // namespace

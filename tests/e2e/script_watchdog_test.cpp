@@ -1,9 +1,11 @@
 // The whole program meeting a script call that the count hook cannot stop:
-// each row puts one line at the top of the drone's main() (stage 1's first
-// enemies, from frame 120) and plays the real start-up on the headless kit
-// into stage 1, with a one-second wall-time limit on a call. The game must
-// end by itself, with status 1 and a message naming the call, rather than
-// hang. A row that breaks nothing plays on under a shorter limit still.
+// each row edits a copy of the data (most put one line at the top of the
+// drone's main(), which stage 1's first enemies run from frame 120; some put
+// one at the end of a start-up script) and plays the real start-up on the
+// headless kit into stage 1, with a one-second wall-time limit on a call.
+// The game must end by itself, with status 1 and a message naming the call,
+// rather than hang. A row that breaks nothing plays on under a shorter limit
+// still.
 //
 // Each row runs in a re-executed child process: the watchdog ends the whole
 // process, and its thread is the process's own.
@@ -17,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,30 +36,53 @@ namespace fs = std::filesystem;
 
 kit::headless::HeadlessBackend* g_kit = nullptr;
 std::unique_ptr<ScopedTempDir> g_tree;
+// The game's standard output goes to this file of the tree.
+constexpr char kPrinted[] = "stdout.txt";
 
 // The watchdog ends the process with quick_exit, past the atexit handlers:
-// the child's boxes are echoed, and its folder removed, from both.
+// the child's boxes and what it printed are echoed, and its folder removed,
+// from both.
 void EchoBoxesAndClean() {
     for (const kit::headless::Box& box : g_kit->boxes) {
         std::fprintf(stderr, "box [%s] %s\n", box.caption.c_str(), box.text.c_str());
     }
     std::fprintf(stderr, "pumps %d\n", g_kit->pumps);
+    std::ostringstream printed;
+    printed << std::ifstream(g_tree->path() + "/" + kPrinted).rdbuf();
+    std::fprintf(stderr, "printed [%s]\n", printed.str().c_str());
     g_tree.reset();
 }
 
-// The source file with its first `from` replaced by `to`, in place of its link.
-void Replace(const fs::path& root, const std::string& relative, const std::string& from, const std::string& to) {
-    fs::remove(root / relative);
-    std::ofstream(root / relative, std::ios::binary) << ReplacedSourceFile(relative, from, to);
+struct FileEdit {
+    std::string file;  // below the tree
+    std::string from;  // its first occurrence is replaced; empty: the end of the file
+    std::string to;
+};
+
+// The file, edited, in place of its link (or of an edited copy).
+void Apply(const fs::path& root, const FileEdit& edit) {
+    const fs::path path = root / edit.file;
+    std::ostringstream read;
+    read << std::ifstream(path, std::ios::binary).rdbuf();
+    std::string text = read.str();
+    const size_t at = edit.from.empty() ? text.size() : text.find(edit.from);
+    if (at == std::string::npos) throw std::runtime_error(edit.file + " holds no \"" + edit.from + "\"");
+    text.replace(at, edit.from.size(), edit.to);
+    fs::remove(path);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+FileEdit DroneMainStartsWith(const std::string& line) {
+    return {"data/enemy/drone.lua", "function main()\n", "function main()\n" + line};
 }
 
 struct StuckCall {
     const char* name;
-    const char* line;     // put first in the drone's main(); empty: none
+    std::vector<FileEdit> edits;
     const char* seconds;  // the wall-time limit
     int exitCode;
     std::vector<std::string> shown;
-    std::string lineSeen;  // the last line the message names ("path:N:"); empty: none
+    std::string lineSeen;  // the last line the message names ("path:N:"); empty: not checked
 };
 
 void PrintTo(const StuckCall& row, std::ostream* out) { *out << row.name; }
@@ -68,27 +95,48 @@ constexpr int kStagePlayed = 420;
 constexpr unsigned kAlarmSeconds = 60;
 
 const std::string kBox = "box [Script not responding] A script call has not returned to the game within ";
-const std::string kDroneMain = "The call: main of 'drone'";
+const std::string kOneSecond = kBox + "1 second, so the game ends.";
+const std::string kDroneMain = "The call: main of 'drone'\n";
+const std::string kLastLine = "The last line seen running: ";
+const std::string kSystemScript = "data/script/system.lua";
 
 std::vector<StuckCall> Rows() {
-    const std::string oneSecond = kBox + "1 second, so the game ends.";
     return {
         // The hook stops the loop; the error handler that Lua then runs,
         // with hooks off, never returns.
         {"ErrorHandlerNeverReturns",
-         "  xpcall(function() while true do end end, function() while true do end end)\n", "1", 1,
+         {DroneMainStartsWith("  xpcall(function() while true do end end, function() while true do end end)\n")}, "1",
+         1,
          // It stands where the body's first line stood.
-         {oneSecond, kDroneMain}, SourceLine("data/enemy/drone.lua", "  SetVelocity(0, 3)\n")},
+         {kOneSecond, kDroneMain}, SourceLine("data/enemy/drone.lua", "  SetVelocity(0, 3)\n")},
         // A finalizer, run by the collector with hooks off.
         {"FinalizerNeverReturns",
-         "  local p = newproxy(true) getmetatable(p).__gc = function() while true do end end p = nil "
-         "collectgarbage()\n",
-         "1", 1, {oneSecond, kDroneMain}, ""},
-        // One C call: a match that backtracks for ever.
-        {"PatternMatchNeverEnds", "  string.rep(\"a\", 40):find(string.rep(\"a*\", 40) .. \"b\")\n", "1", 1,
-         {oneSecond, kDroneMain}, ""},
+         {DroneMainStartsWith("  local p = newproxy(true) getmetatable(p).__gc = function() while true do end end "
+                              "p = nil collectgarbage()\n")},
+         "1", 1, {kOneSecond, kDroneMain}, ""},
+        // One C call: a match that backtracks for ever; what the script
+        // printed before it reaches the file standard output goes to.
+        {"PatternMatchNeverEnds",
+         {DroneMainStartsWith(
+             "  print('the drone began') string.rep(\"a\", 40):find(string.rep(\"a*\", 40) .. \"b\")\n")},
+         "1", 1, {kOneSecond, kDroneMain, "printed [the drone began\n]"}, ""},
+        // Start-up scripts run under the same limits as any other call: a
+        // loop at the end of system.lua is stopped by the count...
+        {"StartUpScriptLoops", {{kSystemScript, "", "while true do end\n"}}, "1", 1,
+         {"box [Failed to initialise the script engine.] SCRIPT RUNTIME ERROR: data/script/system.lua:",
+          "the call ran past 10000000 instructions without returning to the game; it is stopped"},
+         ""},
+        // ... and, with the count off, ended by the watchdog ...
+        {"StartUpScriptLoopsWithoutACount",
+         {{kSystemScript, "", "while true do end\n"},
+          {"data/setting/Script.tsv", "CallInstructionLimit\t10000000", "CallInstructionLimit\t0"}},
+         "1", 1, {kOneSecond, "The call: data/script/system.lua\n"},
+         SourceLine(kSystemScript, "")},
+        // ... as is one that waits on a command that takes longer.
+        {"StartUpScriptWaitsOnACommand", {{kSystemScript, "", "os.execute('sleep 3')\n"}}, "1", 1,
+         {kOneSecond, "The call: data/script/system.lua\n"}, ""},
         // Nothing stuck: the stage plays on to the close, far past the limit.
-        {"NormalPlayUnderAShortLimit", "", "0.5", 0, {"pumps 420\n"}, ""},
+        {"NormalPlayUnderAShortLimit", {}, "0.5", 0, {"pumps 420\n"}, ""},
     };
 }
 
@@ -98,8 +146,9 @@ std::vector<StuckCall> Rows() {
     const fs::path root = g_tree->path();
     LinkSourceFolder(root.string(), "data");
     LinkSourceFolder(root.string(), "bgm");
-    Replace(root, "data/setting/Script.tsv", "CallSecondsLimit\t5", std::string("CallSecondsLimit\t") + row.seconds);
-    if (*row.line) Replace(root, "data/enemy/drone.lua", "function main()\n", std::string("function main()\n") + row.line);
+    Apply(root, {"data/setting/Script.tsv", "CallSecondsLimit\t5", std::string("CallSecondsLimit\t") + row.seconds});
+    for (const FileEdit& edit : row.edits) Apply(root, edit);
+    if (!std::freopen((root / kPrinted).c_str(), "w", stdout)) std::exit(2);
     setenv("ORVENNA_SCREEN", "window", 1);
     g_kit = &kit::headless::Install();
     g_kit->logCalls = false;
@@ -123,12 +172,11 @@ TEST_P(ScriptWatchdog, EndsTheGameOnlyOnAStuckCall) {
     for (const std::string& text : row.shown) checks.push_back(HasSubstr(text));
     for (const char* text : {"Sanitizer", "runtime error:"}) checks.push_back(Not(HasSubstr(text)));
     if (row.exitCode != 0) {
-        checks.push_back(HasSubstr("The last line seen running: "));
         checks.push_back(Not(HasSubstr("pumps 420\n")));
         // The message ends the line's name with a newline where Lua's messages put a colon.
         if (!row.lineSeen.empty()) {
             const std::string line = row.lineSeen.substr(0, row.lineSeen.size() - 1);
-            checks.push_back(HasSubstr("The last line seen running: " + line + "\n"));
+            checks.push_back(HasSubstr(kLastLine + line + "\n"));
         }
     } else {
         checks.push_back(Not(HasSubstr("box [")));

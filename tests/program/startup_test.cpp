@@ -20,12 +20,18 @@ protected:
         setenv("ORVENNA_SCREEN", "window", 1);
         dir_.Write("data/script/common.lua", "common_ran = true\n");
         dir_.Write("data/script/system.lua", "system_ran = common_ran\n");
+        // The limits start-up sets before its scripts run; off, so that none
+        // outlives the test.
+        dir_.Write("data/setting/Script.tsv", "CallInstructionLimit\t0\nCallSecondsLimit\t0\n");
         steps_ = DefaultStartupSteps();
         auto record = [this](const char* name) { return [this, name] { ran_.push_back(name); }; };
         steps_.initInput = record("input");
         steps_.loadGraphicDefinitions = record("graphics");
         steps_.initSound = record("sound");
-        steps_.loadSettingTables = record("tables");
+        steps_.loadSettingTables = [this, load = steps_.loadSettingTables] {
+            ran_.push_back("tables");
+            load();
+        };
         steps_.loadEnemyDefinitions = record("enemies");
         auto run = steps_.runStartupScript;
         steps_.runStartupScript = [this, run](const std::string& path) {

@@ -65,6 +65,8 @@ void StageSceneTest::LoadGame() {
 }
 
 void StageSceneTest::TearDown() {
+    // The limit LoadGame armed belongs to this test alone.
+    SetScriptCallTimeLimit(0);
     ForgetGame();
     SceneTest::TearDown();
 }

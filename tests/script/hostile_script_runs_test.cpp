@@ -103,6 +103,10 @@ TEST_P(HostileScriptRuns, AreReportedAndTheStageGoesOn) {
     LoadGame();
     // Far above what any of these runs needs when it behaves.
     SetScriptCallLimit(200000);
+    // The rows are the count hook's to stop: without the watchdog, a runaway
+    // it misses fails the row by its time bound, by name, rather than ending
+    // the whole test program with the watchdog's message.
+    SetScriptCallTimeLimit(0);
 
     GetPlayStatus().stage = kStage;
     bool talking = false;

@@ -110,6 +110,7 @@ void HeadlessBackend::SleepMs(uint32_t ms) {
 BoxAnswer HeadlessBackend::ShowBox(const MessageBox& box) {
     boxes.push_back(box);
     Log("ShowBox", {}, box.text);
+    if (onBox) onBox(box);
     if (box.buttons.size() == 1) return box.buttons[0].answer;
     if (answers.empty()) return BoxAnswer::None;
     BoxAnswer a = answers.front();

@@ -39,6 +39,7 @@ public:
     int closeAfterPumps = -1;            // the window closes at this pump (1 = the first); -1 never
     std::deque<BoxAnswer> answers;       // answers for boxes with a choice; None once empty
     std::vector<Box> boxes;              // every box shown
+    std::function<void(const Box&)> onBox;  // runs as each box shows (the player reading it)
     std::vector<Call> calls;             // every call, in order
     bool logCalls = true;
     bool logDraws = true;                // false leaves drawing out of the log, for long runs

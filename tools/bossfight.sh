@@ -23,6 +23,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target orvenna_bossfight --parallel 3 >/dev/null
 # The build folder links data/ beside the game.
 cd "$build"
+# shellcheck disable=SC2016 # each fight's own shell expands its arguments
 for power in $powers; do
   for config in "0 0 Vireth/Shield" "0 1 Vireth/Laser" "1 2 Mikoto/Galm" "1 3 Mikoto/El" "1 4 Mikoto/Kongou"; do
     for seed in $seeds; do

@@ -4,10 +4,14 @@
 -- fans, and a last bloom of laser bolts in rings with spirals between.
 -- It flashes at each change.
 
--- The HP of each phase, first to last: at full power with Shot held, each
--- phase lasts some 10 to 30 seconds for every ship and weapon on Easy (as
--- tools/bossfight.sh measures).
-local PHASE_HP = { 37000, 30000, 31500, 38000 }
+-- The HP of each phase, first to last, for players who reach the boss with
+-- little power as well as for those at full power: on Easy, with Shot held,
+-- every phase ends within 2 minutes at power 0, 35 s at power 50 and 30 s at
+-- power 100 for every ship and weapon (as tools/bossfight.sh measures), and
+-- lasts at least 4 s at full power but for the vines, which Galm ends in some
+-- 3.5 s: the laser aimed at the ship holds the others off the boss for long
+-- stretches, and more HP there would keep them past 30 s at power 100.
+local PHASE_HP = { 16500, 12000, 14500, 17000 }
 local HP, THRESHOLDS = SplitPhases(PHASE_HP)
 
 setting = { name = "boss_gardener", graph = "boss3", hp = HP, r = 36, item = { 16, 16, 2, 1 } }

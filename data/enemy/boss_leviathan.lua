@@ -4,10 +4,14 @@
 -- lasers with rings let through its gaps, and a last surge of turning rings
 -- and aimed lances. It flashes at each change.
 
--- The HP of each phase, first to last: at full power with Shot held, each
--- phase lasts some 10 to 30 seconds for every ship and weapon on Easy (as
--- tools/bossfight.sh measures).
-local PHASE_HP = { 28000, 16000, 33000, 36000 }
+-- The HP of each phase, first to last, for players who reach the boss with
+-- little power as well as for those at full power: on Easy, with Shot held,
+-- every phase ends within 2 minutes at power 0, 35 s at power 50 and 30 s at
+-- power 100 for every ship and weapon (as tools/bossfight.sh measures), and
+-- lasts at least 4 s at full power but for one: Galm's blades catch the boss
+-- where it settles to start its sway and end that phase in 2 to 3 s. More HP
+-- there would keep the others past 35 s at power 50.
+local PHASE_HP = { 14000, 7000, 15000, 17000 }
 local HP, THRESHOLDS = SplitPhases(PHASE_HP)
 
 setting = { name = "boss_leviathan", graph = "boss2", hp = HP, r = 34, item = { 12, 12, 1, 0 } }

@@ -2,10 +2,12 @@
 -- rings fired along an arm that swings round it, then a sweeping pair of
 -- super lasers over a sprinkle of bullets. It flashes at each change.
 
--- The HP of each phase, first to last: at full power with Shot held, each
--- phase lasts some 10 to 30 seconds for every ship and weapon on Easy (as
--- tools/bossfight.sh measures).
-local PHASE_HP = { 36000, 36000, 36000 }
+-- The HP of each phase, first to last, for players who reach the boss with
+-- little power as well as for those at full power: on Easy, with Shot held,
+-- every phase ends within 2 minutes at power 0, 35 s at power 50 and 30 s at
+-- power 100, and lasts at least 4 s at full power, for every ship and weapon
+-- (as tools/bossfight.sh measures).
+local PHASE_HP = { 16000, 16500, 16500 }
 local HP, THRESHOLDS = SplitPhases(PHASE_HP)
 
 setting = { name = "boss_warden", graph = "boss1", hp = HP, r = 32, item = { 10, 10, 1, 0 } }

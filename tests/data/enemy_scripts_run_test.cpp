@@ -103,8 +103,8 @@ TEST_F(OurEnemyScripts, EveryBossRunsEachPhaseOnEveryDifficulty) {
     const BossCase cases[] = {
         {"sentinel", {0}, false, 500, {}, "", false},
         {"sentinel", {1}, false, 800, {}, "", false},
-        {"boss_leviathan", {}, true, 113000, {85000, 69000, 36000}, "LEVIATHAN", true},
-        {"boss_gardener", {}, true, 136500, {99500, 69500, 38000}, "GARDENER", true},
+        {"boss_leviathan", {}, true, 53000, {39000, 32000, 17000}, "LEVIATHAN", true},
+        {"boss_gardener", {}, true, 60000, {43500, 31500, 17000}, "GARDENER", true},
     };
     const SavedScriptGlobals saved;
     for (const char* file : {"boss_gardener", "boss_leviathan", "pod", "sentinel"})

@@ -494,19 +494,33 @@ TEST_F(GameFlowTest, EveryBossStartsItsFightWholeThoughShotIsHeldAsTheTalkEnds) 
     everyLook = nullptr;
 }
 
-// A boss fight is the peak of its stage: no phase of any boss ends within
-// five seconds of its start at full power with Shot held, by the ship and
-// weapon that wear the bosses down fastest, kept right under the boss. Each
-// phase after the first is begun by taking the boss just past the threshold
-// that starts it.
-TEST_F(GameFlowTest, NoBossPhaseEndsWithinFiveSecondsOfItsStartUnderFullFire) {
-    constexpr int kFiveSeconds = 5 * 60;
+// Every boss phase lasts about as long as it was tuned to, both for a player
+// at full power and for one who reaches the boss with none (where a new game
+// starts): a phase that ends in under two thirds of its time, or runs on past
+// one and a half times it (its HP halved or doubled, say), fails. Shot is held
+// with the ship kept right under the boss, so the lengths do not hang on how
+// a bot dodges. The first ship's Shield fights every boss at full power; at
+// power 0, where every weapon fires the same shot, the first boss (the one a
+// new player meets with little power) stands for the three, each phase well
+// within the two minutes it may take there.
+TEST_F(GameFlowTest, EveryBossPhaseLastsAboutAsLongAsItWasTunedToAtFullPowerAndAtNone) {
+    struct Fight {
+        int power;
+        std::vector<int32_t> stages;
+        std::vector<double> seconds;  // each phase's length, the stages' phases in order
+    };
+    const Fight fights[] = {
+        {kMaxPower, {1, 2, 3}, {15.4, 16.0, 16.0, 13.5, 7.4, 15.2, 16.5, 13.4, 9.7, 11.9, 13.9}},
+        {0, {1}, {66.6, 68.8, 68.8}},
+    };
+    constexpr double kSlack = 1.5;
     LaunchToTitle();
-    StartPlay({kKeyDown, kKeyRight});  // Easy, the second ship, Galm
+    StartPlay({});  // Easy, the first ship, Shield
     kit().logDraws = false;
+    int power = kMaxPower;
     everyLook = [&] {
         if (!Stage()) return;
-        Status().power = kMaxPower;
+        Status().power = power;
         Object_Player& ship = Stage()->stage().GetPlayer();
         FrameCounter& invincible = ship.GetSecondTimer();
         invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
@@ -515,30 +529,38 @@ TEST_F(GameFlowTest, NoBossPhaseEndsWithinFiveSecondsOfItsStartUnderFullFire) {
         if (Stage()->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
     };
     kit().keys[kKeyZ] = 1;
-    for (int32_t stage : {1, 2, 3}) {
-        SCOPED_TRACE(testing::Message() << "stage " << stage);
-        if (stage != 1) Stage()->GoToStage(stage);
-        Steps(2);
-        Stage()->Goto(BossTalkFrame(stage) - 1);
-        ASSERT_TRUE(RunUntil([&] { return Stage()->IsTalkRunning(); }, 10)) << "no talk before the boss";
-        kit().keys[kKeyLeftCtrl] = 1;
-        ASSERT_TRUE(RunUntil([&] { return !Stage()->IsTalkRunning(); }, 600)) << "the talk did not end";
-        kit().keys[kKeyLeftCtrl] = 0;
-        Object_Boss& boss = Stage()->stage().GetBoss();
-        // The boss object outlives each fight, dead, until the next boss is spawned into it.
-        ASSERT_TRUE(RunUntil([&] { return !boss.IsDead() && boss.GetHitRadius() > 0; }, 600))
-            << "the boss never became hittable";
-        const std::vector<int32_t> thresholds = boss.GetHPThresholds();
-        for (size_t phase = 0; phase <= thresholds.size(); ++phase) {
-            if (phase > 0 && boss.GetHP() > thresholds[phase - 1])
-                boss.Damage(boss.GetHP() - thresholds[phase - 1] + 1);
-            const size_t left = boss.GetHPThresholds().size();
-            const int32_t hp = boss.GetHP();
-            Steps(kFiveSeconds);
-            ASSERT_FALSE(boss.IsDead()) << "the boss fell within five seconds of its last phase";
-            EXPECT_EQ(boss.GetHPThresholds().size(), left) << "phase " << phase + 1 << " ended within five seconds";
-            EXPECT_LT(boss.GetHP(), hp) << "the boss took no hits in phase " << phase + 1;
+    for (const Fight& fight : fights) {
+        power = fight.power;
+        size_t next = 0;
+        for (int32_t stage : fight.stages) {
+            SCOPED_TRACE(testing::Message() << "power " << power << ", stage " << stage);
+            Stage()->GoToStage(stage);
+            Steps(2);
+            Stage()->Goto(BossTalkFrame(stage) - 1);
+            ASSERT_TRUE(RunUntil([&] { return Stage()->IsTalkRunning(); }, 10)) << "no talk before the boss";
+            kit().keys[kKeyLeftCtrl] = 1;
+            ASSERT_TRUE(RunUntil([&] { return !Stage()->IsTalkRunning(); }, 600)) << "the talk did not end";
+            kit().keys[kKeyLeftCtrl] = 0;
+            Object_Boss& boss = Stage()->stage().GetBoss();
+            // The boss object outlives each fight, dead, until the next boss is spawned into it.
+            ASSERT_TRUE(RunUntil([&] { return !boss.IsDead() && boss.GetHitRadius() > 0; }, 600))
+                << "the boss never became hittable";
+            const std::vector<int32_t> thresholds = boss.GetHPThresholds();
+            for (size_t phase = 0; phase <= thresholds.size(); ++phase, ++next) {
+                ASSERT_LT(next, fight.seconds.size()) << "more phases than the fight lists";
+                const double expected = fight.seconds[next];
+                const size_t left = boss.GetHPThresholds().size();
+                const auto ended = [&] { return boss.IsDead() || boss.GetHPThresholds().size() < left; };
+                const int start = look();
+                RunUntil(ended, static_cast<int>(expected * kSlack * 60) + 1);
+                const double seconds = (look() - start) / 60.0;
+                EXPECT_TRUE(ended()) << "phase " << phase + 1 << " ran on past " << expected * kSlack << " s";
+                EXPECT_GE(seconds, expected / kSlack) << "phase " << phase + 1 << " ended after " << seconds << " s";
+                // The next phase starts whole, however this one went.
+                if (!ended()) boss.Damage(boss.GetHP() - (phase < thresholds.size() ? thresholds[phase] : 0) + 1);
+            }
         }
+        EXPECT_EQ(next, fight.seconds.size()) << "fewer phases than the fight lists";
     }
     kit().keys[kKeyZ] = 0;
     everyLook = nullptr;

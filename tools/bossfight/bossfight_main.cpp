@@ -1,10 +1,11 @@
 // orvenna_bossfight: how long each phase of each boss lasts under fire. The
-// dodging bot plays the three boss fights in one game, at full power with
-// Shot held and no bombs, on the headless kit as fast as it goes; the ship
-// cannot be hit (its invincibility is renewed every frame), so every phase is
-// fought to its end. For each phase it prints the frames from its start (the
-// first frame the boss can be hit, then each crossing of a threshold) to its
-// end. Run it from a folder holding data/ (tools/bossfight.sh does).
+// dodging bot plays the three boss fights in one game, at one power (full
+// power unless told otherwise, held there every frame) with Shot held and no
+// bombs, on the headless kit as fast as it goes; the ship cannot be hit (its
+// invincibility is renewed every frame), so every phase is fought to its end.
+// For each phase it prints the frames from its start (the first frame the
+// boss can be hit, then each crossing of a threshold) to its end. Run it from
+// a folder holding data/ (tools/bossfight.sh does).
 #include <malloc.h>
 
 #include <cstdlib>
@@ -38,7 +39,9 @@ struct Options {
     int weapon = 0;
     int difficulty = 0;
     uint32_t seed = 1;
-    // On the real SDL window (under Xvfb, say), to look at the fights.
+    // Players reach the bosses with far less than full power.
+    int power = kMaxPower;
+    // On the real SDL window (under Xvfb, say), at the game's own pace, to look at the fights.
     bool window = false;
 };
 
@@ -82,6 +85,7 @@ int BossFights::Run() {
     auto backend =
         DrivenBackend::Make(options_.window, kBudget, [this](int pump, uint8_t keys[256]) { OnFrame(pump, keys); });
     backend_ = backend.get();
+    if (options_.window) backend_->KeepRealTime();
     kit::InstallBackend(std::move(backend));
     setenv("ORVENNA_SCREEN", "window", 1);
 
@@ -113,7 +117,7 @@ void BossFights::OnFrame(int pump, uint8_t keys[256]) {
 
 void BossFights::Track(Scene::StageScene& scene, int pump) {
     if (scene.state() != Scene::StageScene::kPlay) return;
-    GetPlayStatus().power = kMaxPower;
+    GetPlayStatus().power = options_.power;
     FrameCounter& invincible = scene.stage().GetPlayer().GetSecondTimer();
     invincible.SetMax(1 << 30);
     invincible.Reset();
@@ -171,12 +175,14 @@ void BossFights::EndPhase(int pump, bool finished) {
 }
 
 void Usage() {
-    std::cerr << "usage: orvenna_bossfight [--ship N] [--weapon N] [--difficulty N] [--seed N] [--window]\n"
+    std::cerr << "usage: orvenna_bossfight [--ship N] [--weapon N] [--difficulty N] [--seed N] [--power N] [--window]\n"
                  "  --ship N        0 Vireth, 1 Mikoto (default 0)\n"
                  "  --weapon N      0 Shield, 1 Laser (Vireth); 2 Galm, 3 El, 4 Kongou (Mikoto) (default 0)\n"
                  "  --difficulty N  0 Easy, 1 Normal, 2 Zavrel (default 0)\n"
                  "  --seed N        the seed of the game's random numbers and of the bot (default 1)\n"
-                 "  --window        fight in a real SDL window (run under xvfb-run where there is no display)\n";
+                 "  --power N       the power the ship holds all along, 0 to 250 (default 250)\n"
+                 "  --window        fight in a real SDL window at 60 updates a second (run under xvfb-run\n"
+                 "                  where there is no display)\n";
 }
 
 }  // namespace
@@ -203,6 +209,8 @@ int main(int argc, char** argv) {
             options.weapon = static_cast<int>(value);
         } else if (flag == "--difficulty" && value <= 2) {
             options.difficulty = static_cast<int>(value);
+        } else if (flag == "--power" && value <= kMaxPower) {
+            options.power = static_cast<int>(value);
         } else if (flag == "--seed") {
             options.seed = static_cast<uint32_t>(value);
         } else {

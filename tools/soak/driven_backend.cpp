@@ -26,6 +26,14 @@ bool DrivenBackend::PumpMessages() {
     return closed || pumps_ >= closeAfterPumps_;
 }
 
+void DrivenBackend::SleepMs(uint32_t ms) {
+    if (realTime_) {
+        inner_->SleepMs(ms);
+    } else {
+        nowUs_ += uint64_t{ms} * 1000;
+    }
+}
+
 kit::BoxAnswer DrivenBackend::ShowBox(const kit::MessageBox& box) {
     if (!box.question) std::cerr << box.caption << ": " << box.text << "\n";
     return kit::BoxAnswer::None;

@@ -1,7 +1,8 @@
 // A back end that runs the game on another one (the headless one, or the real
 // SDL window) but takes its keys from a player program instead of the
-// keyboard, keeps its own clock so that frames run as fast as they can, never
-// waits on a dialog, and closes the window after a set number of frames.
+// keyboard, keeps its own clock so that frames run as fast as they can (or
+// keeps the inner one's, to be watched), never waits on a dialog, and closes
+// the window after a set number of frames.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +28,14 @@ public:
     // Closes the window at that pump instead (at once, when it is the pump running).
     void CloseAfter(int pumps) { closeAfterPumps_ = pumps; }
 
+    // Time is the inner back end's from now on: the game then paces its frames
+    // as it does for a player, 60 a second, for someone watching the window.
+    void KeepRealTime() { realTime_ = true; }
+
     bool PumpMessages() override;
-    uint32_t NowMs() override { return static_cast<uint32_t>(nowUs_ / 1000); }
-    uint64_t NowUs() override { return nowUs_; }
-    void SleepMs(uint32_t ms) override { nowUs_ += uint64_t{ms} * 1000; }
+    uint32_t NowMs() override { return realTime_ ? inner_->NowMs() : static_cast<uint32_t>(nowUs_ / 1000); }
+    uint64_t NowUs() override { return realTime_ ? inner_->NowUs() : nowUs_; }
+    void SleepMs(uint32_t ms) override;
     // No one is there to answer: the question gets no answer, a message goes to standard error.
     kit::BoxAnswer ShowBox(const kit::MessageBox& box) override;
     void GetKeyStates(uint8_t states[256]) override;
@@ -41,5 +46,6 @@ private:
     Frame frame_;
     int pumps_ = 0;
     uint64_t nowUs_ = 0;
+    bool realTime_ = false;
     uint8_t keys_[256] = {};
 };

@@ -23,6 +23,8 @@
 #include "core/input.h"
 #include "core/play_status.h"
 #include "core/script_call_limit.h"
+#include "core/script_limit_settings.h"
+#include "core/script_watchdog.h"
 #include "core/script_host.h"
 #include "core/setting_tables.h"
 #include "core/trig.h"
@@ -99,8 +101,7 @@ public:
                 if (!RunScriptFile(file, GetScriptState())) std::fprintf(stderr, "%s\n", GetLastScriptError().c_str());
             LoadEnemyDefinitions();
             // The game's limits on a script call, as start-up sets them.
-            SetScriptCallLimit(GetSettingInteger("Script", "CallInstructionLimit", 0));
-            SetScriptCallTimeLimit(GetSettingNumber("Script", "CallSecondsLimit", 0));
+            SetScriptCallLimitsFromSettings();
             return backend;
         }();
         kit_ = &headless;
@@ -145,7 +146,12 @@ public:
         kit_->keys[kKeyZ] = 1;
         UpdateInput();
     }
-    void Frame() { world_->Update(); }
+    // One frame of play, and so one frame for the watchdog, which holds the
+    // scripts to the time limit frame by frame.
+    void Frame() {
+        AdvanceScriptWatchdogFrame();
+        world_->Update();
+    }
     // The ship's own shots in flight, to show that it fires.
     int PlayerShots() const { return static_cast<int>(world_->GetPlayerShots().GetLive().size()); }
 

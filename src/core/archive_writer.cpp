@@ -160,6 +160,10 @@ std::vector<uint8_t> DxaWriter::Build() const {
 
 namespace {
 
+// A name's search key as a map key. (A map keyed by the byte vector itself
+// draws a false -Wstringop-overread from GCC 12 in Release builds.)
+std::string AsText(const std::vector<uint8_t>& key) { return std::string(key.begin(), key.end()); }
+
 // ancestors: the real paths of the folders being packed around this one. A
 // folder link that leads back to one of them would nest copies of it without
 // end, so it is refused.
@@ -173,13 +177,13 @@ std::string PackDirectory(const fs::path& folder, const std::string& prefix, Dxa
               [](const auto& a, const auto& b) { return a.path().filename().string() < b.path().filename().string(); });
     // The game looks names up by their search keys, which ignore case: of two
     // names that differ only in case, one would hide the other.
-    std::map<std::vector<uint8_t>, fs::path> packedAs;
+    std::map<std::string, fs::path> packedAs;
     for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
         if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80 || c == '\\'; })) {
             return "cannot pack " + entry.path().string() + ": archive names must be ASCII without backslashes";
         }
-        const auto [same, fresh] = packedAs.emplace(DxaNormalizeName(name, DxaCharSet::None).bytes, entry.path());
+        const auto [same, fresh] = packedAs.emplace(AsText(DxaNormalizeName(name, DxaCharSet::None).bytes), entry.path());
         if (!fresh) {
             return "cannot pack both " + same->second.string() + " and " + entry.path().string() +
                    ": archive names ignore case, so one would hide the other";

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 extern "C" {
 #include <lauxlib.h>
@@ -29,6 +30,10 @@ extern "C" {
 #include "core/script_watchdog.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "script/fake_stage_scene.h"
+#include "script/stage_event_interpreter.h"
+#include "support/test_dirs.h"
+#include "world/object_has_lua_thread.h"
 
 namespace {
 
@@ -201,28 +206,82 @@ void LeaveAStuckFinalizer(lua_State* L) {
     lua_gc(L, LUA_GCRESTART, 0);
 }
 
-// The game's calls into Lua, each with a collection at its first push.
-[[noreturn]] void CollectAtTheFirstPush(bool scriptFile) {
-    alarm(kAlarmSeconds);
-    SetScriptCallTimeLimit(0.3);
+// An object run by a script, as an enemy is: its body is the global
+// function __call_main.
+class Scripted : public Object_HasLuaThread {
+protected:
+    int PushMainFunction() override { return PushGlobalCall(ScriptHook::kCallMain, 1); }
+    const char* ScriptOwnerName() const override { return "drone"; }
+};
+
+// The game's calls into Lua, each made with the collector due at its first
+// push.
+void CallTheHost() {
     lua_State* L = WatchedState();
     RunChunk(L, "function f() end");
     ScriptHost host(L);
     LeaveAStuckFinalizer(L);
-    if (scriptFile) {
-        RunScriptFile(ORVENNA_SOURCE_DIR "/data/script/common.lua", L);
-    } else {
-        host.CallFunction("f", nullptr, 0, nullptr);
-    }
+    host.CallFunction("f", nullptr, 0, nullptr);
+}
+
+void RunAScriptFile() {
+    lua_State* L = WatchedState();
+    LeaveAStuckFinalizer(L);
+    RunScriptFile(ORVENNA_SOURCE_DIR "/data/script/common.lua", L);
+}
+
+void CallFromTheTimeline() {
+    ScopedTempDir dir;
+    dir.Write("data/stage/stage1.csv", "0,CALL,f,text\n");
+    dir.Write("data/stage/stage1.lua", "function f() end\n");
+    FakeStageScene scene;
+    StageEventInterpreter timeline(scene);
+    timeline.LoadStage(1);
+    LeaveAStuckFinalizer(timeline.ScriptState());
+    timeline.Step();
+}
+
+// The body is pushed on the object's first resume; a yielded body is resumed
+// with a boolean, which allocates nothing.
+void StartABody() {
+    OpenScriptStateWith({});
+    RunChunk(GetScriptState(), "function __call_main() end");
+    Scripted object;
+    LeaveAStuckFinalizer(GetScriptState());
+    object.ResumeThread();
+}
+
+// A hook's numbers go on the stack without allocating; the first push that
+// can run the collector is the call's stand-in.
+void CallAHook() {
+    OpenScriptStateWith({});
+    RunChunk(GetScriptState(), "function __pop_storage() end");
+    Scripted object;
+    LeaveAStuckFinalizer(GetScriptState());
+    object.CallScriptFunction(ScriptHook::kPopStorage, 1);
+}
+
+[[noreturn]] void CollectAtTheFirstPush(void (*call)()) {
+    alarm(kAlarmSeconds);
+    SetScriptCallTimeLimit(0.3);
+    call();
     std::exit(0);
 }
 
 TEST(ScriptWatchdog, CallsAreWatchedFromTheirFirstPush) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(CollectAtTheFirstPush(false), ::testing::ExitedWithCode(1),
-                ::testing::AllOf(HasSubstr(kEnded), HasSubstr("The call: f\n")));
-    EXPECT_EXIT(CollectAtTheFirstPush(true), ::testing::ExitedWithCode(1),
-                ::testing::AllOf(HasSubstr(kEnded), ::testing::ContainsRegex("The call: [^\n]*common\\.lua\n")));
+    const std::pair<void (*)(), std::string> cases[] = {
+        {CallTheHost, "The call: f\n"},
+        {RunAScriptFile, "The call: [^\n]*common\\.lua\n"},
+        {CallFromTheTimeline, "The call: f of 'data/stage/stage1\\.csv:1'\n"},
+        {StartABody, "The call: main of 'drone'\n"},
+        {CallAHook, "The call: __pop_storage of 'drone'\n"},
+    };
+    for (const auto& [call, named] : cases) {
+        SCOPED_TRACE(named);
+        EXPECT_EXIT(CollectAtTheFirstPush(call), ::testing::ExitedWithCode(1),
+                    ::testing::AllOf(HasSubstr(kEnded), ::testing::ContainsRegex(named)));
+    }
 }
 
 // The limit can be turned off again: a stuck call then stays stuck, and only

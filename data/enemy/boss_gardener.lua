@@ -32,15 +32,37 @@ local function blossoms(petal, inner)
   WaitFlashing(60)
 end
 
+-- How far two angles are apart, 0 to half a turn.
+local function angleApart(a, b)
+  local d = (a - b) % 2048
+  return math.min(d, 2048 - d)
+end
+
+-- Half the width of the lane the vines leave round the laser on Normal and
+-- Zavrel, as an angle seen from the boss (about 18 degrees).
+local VINE_LANE = 100
+
 -- The aimed laser shows as a harmless line for a second before it widens.
+-- On Normal and Zavrel the vines, thicker and faster there, part round it: no
+-- vine grows within the lane either side of the laser, so a ship that steps
+-- beside the beam has room to stay under the boss. Without it the thick
+-- spiral sweeps a dodging ship off to a side, where the laser, aimed at it
+-- there, keeps it, cycle after cycle, and the phase ran past 3 minutes at
+-- power 100. On Easy the spiral is thin enough to weave through.
 local function vines(vine, laser)
   local angle = 0
+  local aim = GetAngleToPlayer()
+  -- The two arms of each shot, either side of angle.
+  local half = 1024 / (3 + Hardness())
   CannonAimToPlayer(laser)
   FireSuperLaser(laser, 20, 60, 10, 50, 10)
   for i = 1, 45 do
     angle = angle + 41
-    SetCannonVector(vine, 24, angle)
-    FireNWayShot(vine, 2, 3 + Hardness())
+    local inLane = math.min(angleApart(angle - half, aim), angleApart(angle + half, aim)) <= VINE_LANE
+    if Hardness() == 0 or not inLane then
+      SetCannonVector(vine, 24, angle)
+      FireNWayShot(vine, 2, 3 + Hardness())
+    end
     WaitFlashing(4)
   end
 end

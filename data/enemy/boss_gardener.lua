@@ -45,10 +45,11 @@ local VINE_LANE = 100
 -- The aimed laser shows as a harmless line for a second before it widens.
 -- On Normal and Zavrel the vines, thicker and faster there, part round it: no
 -- vine grows within the lane either side of the laser, so a ship that steps
--- beside the beam has room to stay under the boss. Without it the thick
--- spiral sweeps a dodging ship off to a side, where the laser, aimed at it
--- there, keeps it, cycle after cycle, and the phase ran past 3 minutes at
--- power 100. On Easy the spiral is thin enough to weave through.
+-- beside the beam has room to stay under the boss. Without the lane the
+-- thick spiral swept a dodging ship off to a side of the field, the same way
+-- in every turn of the pattern, and held it there so long that the phase ran
+-- past 3 minutes at power 100. On Easy the spiral is thin enough to weave
+-- through.
 local function vines(vine, laser)
   local angle = 0
   local aim = GetAngleToPlayer()

@@ -32,15 +32,49 @@ local function blossoms(petal, inner)
   WaitFlashing(60)
 end
 
+-- How far two angles are apart, 0 to half a turn.
+local function angleApart(a, b)
+  local d = (a - b) % 2048
+  return math.min(d, 2048 - d)
+end
+
+-- Half the width of the lanes the vines leave on Normal and Zavrel, as an
+-- angle seen from the boss (about 18 degrees).
+local VINE_LANE = 100
+
+-- Whether an arm of a shot of the given ways, step apart round angle (as
+-- FireNWayShot spreads them), grows within a lane round aim.
+local function armInLane(angle, ways, step, aim)
+  for j = 0, ways - 1 do
+    if angleApart(angle + (j - (ways - 1) / 2) * step, aim) <= VINE_LANE then return true end
+  end
+  return false
+end
+
 -- The aimed laser shows as a harmless line for a second before it widens.
+-- The vines are a ring of arms spiralling out. On Normal and Zavrel, where
+-- they are thicker and faster, no shot is fired while one of its arms would
+-- grow within a lane round the laser, so a ship that steps beside the beam
+-- has room to stay under the boss; the shot's other arms leave lanes of their
+-- own, evenly round the ring.
+-- Without the lanes the thick spiral swept a dodging ship off to a side of
+-- the field, the same way in every turn of the pattern, and held it there so
+-- long that the phase ran past 3 minutes at power 100. On Easy the spiral is
+-- thin enough to weave through.
 local function vines(vine, laser)
   local angle = 0
+  local aim = GetAngleToPlayer()
+  local ways = 3 + Hardness()
+  -- The ways' spacing as the cannon holds it, a whole number.
+  local step = math.floor(2048 / ways)
   CannonAimToPlayer(laser)
   FireSuperLaser(laser, 20, 60, 10, 50, 10)
   for i = 1, 45 do
     angle = angle + 41
-    SetCannonVector(vine, 24, angle)
-    FireNWayShot(vine, 2, 3 + Hardness())
+    if Hardness() == 0 or not armInLane(angle, ways, step, aim) then
+      SetCannonVector(vine, 24, angle)
+      FireNWayShot(vine, 2, ways)
+    end
     WaitFlashing(4)
   end
 end

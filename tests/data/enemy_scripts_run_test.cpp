@@ -3,7 +3,10 @@
 // and mid-boss through all its phases on every difficulty, with no script error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,68 @@ TEST_F(OurEnemyScripts, EveryBossRunsEachPhaseOnEveryDifficulty) {
             EXPECT_GT(mostBullets, 20u);
             EXPECT_EQ(sawLaser, c.lasers);
             EXPECT_TRUE(sawHoming || c.arguments == std::vector<double>{0});
+        }
+    }
+}
+
+// On Normal and Zavrel the Gardener's vines, thicker than on Easy, leave a
+// lane round the laser it aims at the ship, so that a ship beside the beam has
+// room to stay under it; on Easy they grow all round. Each vine bullet fired
+// in the first turn of the pattern is seen from the boss and measured against
+// the laser's heading, in 2048ths of a turn.
+TEST_F(OurEnemyScripts, TheGardenersVinesLeaveALaneRoundItsLaserOnTheHarderDifficulties) {
+    const SavedScriptGlobals saved;
+    LoadEnemyDefinition(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy/boss_gardener.lua");
+    for (const auto& box : kit.boxes) ADD_FAILURE() << box.text;
+    // Off to a side, so that the laser does not simply point straight down.
+    ship->SetPos(120, 400);
+    const auto apart = [](double a, double b) {
+        const double d = std::fmod(std::fmod(a - b, 2048.0) + 2048.0, 2048.0);
+        return std::min(d, 2048.0 - d);
+    };
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+        SetScriptDifficulty(difficulty);
+        world->Clear();
+        testing::internal::CaptureStderr();
+        Object_Boss* boss = world->NewBoss(192, -40, NameId("boss_gardener"), {});
+        ASSERT_NE(boss, nullptr);
+        // Past its entrance, then into the vines, which start once the blossom running ends.
+        Frames(150);
+        ASSERT_FALSE(boss->GetHPThresholds().empty());
+        boss->Damage(boss->GetHP() - boss->GetHPThresholds().front() + 1);
+        const Object_Bullet* laser = nullptr;
+        std::set<ObjectId> before;
+        for (int frame = 0; frame < 600 && !laser; ++frame) {
+            for (Object_Bullet* b : LiveBullets()) {
+                if (b->IsLaser()) laser = b;
+                before.insert(b->GetId());
+            }
+            if (!laser) Frame();
+        }
+        ASSERT_NE(laser, nullptr) << "the vines fired no laser";
+        const double heading = laser->GetLaserAngle();
+        double nearest = 1024;
+        int vines = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            Frame();
+            const Vec2 centre = boss->GetPosition();
+            for (Object_Bullet* b : LiveBullets()) {
+                if (b->IsLaser() || !before.insert(b->GetId()).second) continue;
+                const Vec2 at = b->GetPosition();
+                const double bearing = std::atan2(at.y - centre.y, at.x - centre.x) * 1024 / std::numbers::pi;
+                nearest = std::min(nearest, apart(bearing, heading));
+                ++vines;
+            }
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("stack traceback"), std::string::npos) << errors;
+        EXPECT_GT(vines, 200);
+        // The lane reaches 100 either side of the laser.
+        if (difficulty == 0) {
+            EXPECT_LT(nearest, 30) << "the vines grow all round on Easy";
+        } else {
+            EXPECT_GT(nearest, 90) << "a vine grew in the lane round the laser";
         }
     }
 }

@@ -18,6 +18,16 @@ setting = { name = "boss_leviathan", graph = "boss2", hp = HP, r = 34, item = { 
 
 initialize = InitializeBoss
 
+-- The arms of each current: three on Easy, four on Normal and Zavrel.
+-- Zavrel's currents turn and fly faster than Normal's but keep four arms: with
+-- a fifth, the cells between the crossing arms were too small to ride down to
+-- the bottom, so a dodging ship was swept from one side of the field to the
+-- other in every turn of the pattern, and spent so little of it under the
+-- boss that the phase ran past five minutes at power 0.
+local function currentArms()
+  return math.min(3 + Hardness(), 4)
+end
+
 -- Two spirals, one turning each way; the gaps between their arms are the way
 -- through. Each arm has to be crossed once its gap reaches the bottom, so the
 -- easier settings space its bullets further apart.
@@ -26,9 +36,9 @@ local function currents(left, right)
   for i = 1, 60 do
     a, b = a + 23, b - 23
     SetCannonVector(left, 20, a)
-    FireNWayShot(left, 1, 3 + Hardness())
+    FireNWayShot(left, 1, currentArms())
     SetCannonVector(right, 20, b)
-    FireNWayShot(right, 1, 3 + Hardness())
+    FireNWayShot(right, 1, currentArms())
     WaitFlashing(8 - Hardness())
   end
 end
@@ -86,7 +96,7 @@ function main()
 
   local left = 0
   SetCannonBulletType(left, Bullet.Normal, 7)
-  SetCannonWayOption(left, 2048 / (3 + Hardness()), 1)
+  SetCannonWayOption(left, 2048 / currentArms(), 1)
   SetCannonSpeed(left, 1.5 + Hardness() * 0.25)
   SetCannonShotSound(left, "ENEMY_SHOT1")
   local right = CopyCannon(left)

@@ -218,6 +218,43 @@ TEST_F(OurEnemyScripts, TheGardenersVinesLeaveALaneRoundItsLaserOnTheHarderDiffi
     }
 }
 
+// The Leviathan opens with two spirals turning against each other, their arms
+// crossing into cells that a ship rides down through. Zavrel turns them
+// faster than Normal but gives each no more arms than Normal's four: with
+// more, the cells grow too small to ride, and a ship that dodges is swept from
+// side to side of the field, far from the boss. Counted frame by frame, the
+// bullets each shot adds are the two spirals' arms.
+TEST_F(OurEnemyScripts, TheLeviathansCurrentsKeepFourArmsAndComeFasterOnZavrel) {
+    const SavedScriptGlobals saved;
+    LoadEnemyDefinition(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy/boss_leviathan.lua");
+    for (const auto& box : kit.boxes) ADD_FAILURE() << box.text;
+    ship->SetPos(192, 400);
+    const int arms[] = {3, 4, 4};
+    int fired[3] = {};
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+        SetScriptDifficulty(difficulty);
+        world->Clear();
+        testing::internal::CaptureStderr();
+        ASSERT_NE(world->NewBoss(192, -40, NameId("boss_leviathan"), {}), nullptr);
+        std::set<ObjectId> seen;
+        int mostInAFrame = 0;
+        // Its entrance, then the first turn of the currents.
+        for (int frame = 0; frame < 100 + 360; ++frame) {
+            Frame();
+            int added = 0;
+            for (Object_Bullet* b : LiveBullets()) added += seen.insert(b->GetId()).second;
+            mostInAFrame = std::max(mostInAFrame, added);
+            fired[difficulty] += added;
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("stack traceback"), std::string::npos) << errors;
+        EXPECT_EQ(mostInAFrame, 2 * arms[difficulty]);
+    }
+    EXPECT_LT(fired[0], fired[1]);
+    EXPECT_LT(fired[1], fired[2]) << "Zavrel's currents come no faster than Normal's";
+}
+
 // The stage holds its timeline while the sentinel's "age" is in its storage.
 // Left standing, it backs off the field after forty seconds, and its storage
 // goes with it, so the stage goes on.

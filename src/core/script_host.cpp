@@ -116,9 +116,14 @@ bool RunScriptFile(const std::string& path, lua_State* L) {
         LastError() = "SCRIPT FILE ERROR: cannot read " + path;
         return false;
     }
+    // A UTF-8 byte-order mark, which some editors put first, is no Lua: it is
+    // skipped, as Lua's own file loader does from 5.2 on. It stands before the
+    // first line, so the line numbers stay as they are.
+    std::string_view text(buffer.data(), buffer.size());
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     // Lua 5.1 runs a precompiled chunk without checking it, so a damaged one
     // crashes the game; ours are all text.
-    if (std::string_view(buffer.data(), buffer.size()).starts_with(LUA_SIGNATURE)) {
+    if (text.starts_with(LUA_SIGNATURE)) {
         FatalDataError(DataError(path, 0, "precompiled (binary) Lua, but the game reads its scripts as text only"));
     }
     LuaStackGuard guard(L);
@@ -128,7 +133,7 @@ bool RunScriptFile(const std::string& path, lua_State* L) {
     // tracebacks then read "path:line:", and a long path is shortened from
     // its start, so the file name always survives.
     const std::string chunkName = "@" + path;
-    int status = luaL_loadbuffer(L, buffer.data(), buffer.size(), chunkName.c_str());
+    int status = luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str());
     if (status == 0) status = lua_pcall(L, 0, 0, 0);
     SetScriptErrorText(L, status);
     return status == 0;

@@ -39,6 +39,10 @@ struct SoundState {
     float fadeStep = 0.0f;
     float fadeLevel = 255.0f;
     SoundVolumes volumes;
+    // The names given for keys that neither table has, for the debug lines.
+    std::unordered_map<NameId, std::string> unknownNames;
+    SaidOnce saidEffects;
+    SaidOnce saidMusic;
 };
 
 SoundState& S() {
@@ -64,19 +68,42 @@ void ForEachSoundRow(FileReader& reader, const Kel::RowFunction& each) {
 // The manager's lines are for the game's developers only: a player never sees them.
 void Debug(const std::string& text) { kit::DebugLog(text); }
 
-void DebugMissingEffect(const std::string& shownAs) { Debug("playSE '" + shownAs + "' が見つかりません。"); }
+// How a debug line shows a key that came without its name.
+std::string ShownAs(NameId key) {
+    const auto& names = S().unknownNames;
+    const auto it = names.find(key);
+    return it != names.end() ? it->second : std::to_string(key.value());
+}
 
 // One request; name is how the caller named the effect, for the debug line
-// (null: the key came without a name and is shown as its number).
+// (null: the key came without a name).
 void RequestEffect(NameId key, const std::string* name) {
     SoundState& s = S();
     if (key.empty()) return;
     auto it = s.effectKeys.find(key);
     if (it == s.effectKeys.end()) {
-        DebugMissingEffect(name != nullptr ? *name : std::to_string(key.value()));
+        Debug("playSE '" + (name != nullptr ? *name : ShownAs(key)) + "' が見つかりません。");
         return;
     }
     if (s.volumes.se != 0) s.effects[it->second].requested = true;
+}
+
+// As RequestEffect, for the BGM.
+void StartMusic(NameId key, const std::string* name) {
+    auto it = S().musicKeys.find(key);
+    if (it == S().musicKeys.end()) {
+        Debug("BGM '" + (name != nullptr ? *name : ShownAs(key)) + "' が見つかりません。");
+        return;
+    }
+    PlayBGMByIndex(static_cast<int>(it->second));
+}
+
+void CheckName(const std::string& name, const std::unordered_map<NameId, size_t>& table, SaidOnce& said,
+               const PlaceFunction& place, const std::string& what) {
+    const NameId key(name);
+    if (key.empty() || table.count(key) != 0) return;
+    S().unknownNames.emplace(key, name);
+    said.Say(name, place, "no " + what + " is named \"" + name + "\"; it plays nothing");
 }
 
 }  // namespace
@@ -184,9 +211,12 @@ void PlaySEByKey(NameId key) { RequestEffect(key, nullptr); }
 
 void PlaySEByName(const std::string& name) { RequestEffect(NameId(name), &name); }
 
-void ReportUnknownSEName(const std::string& name) {
-    const NameId key(name);
-    if (!key.empty() && S().effectKeys.count(key) == 0) DebugMissingEffect(name);
+void CheckSEName(const std::string& name, const PlaceFunction& place) {
+    CheckName(name, S().effectKeys, S().saidEffects, place, std::string("sound effect in ") + kSETableFile);
+}
+
+void CheckBGMName(const std::string& name, const PlaceFunction& place) {
+    CheckName(name, S().musicKeys, S().saidMusic, place, std::string("music in ") + kBGMTableFile);
 }
 
 void UpdateSound() {
@@ -208,16 +238,9 @@ void UpdateSound() {
     }
 }
 
-void PlayBGMByKey(NameId key) {
-    auto it = S().musicKeys.find(key);
-    if (it == S().musicKeys.end()) {
-        Debug("BGM '" + std::to_string(key.value()) + "' が見つかりません。");
-        return;
-    }
-    PlayBGMByIndex(static_cast<int>(it->second));
-}
+void PlayBGMByKey(NameId key) { StartMusic(key, nullptr); }
 
-void PlayBGMByName(const std::string& name) { PlayBGMByKey(NameId(name)); }
+void PlayBGMByName(const std::string& name) { StartMusic(NameId(name), &name); }
 
 void PlayBGMByIndex(int index) {
     SoundState& s = S();

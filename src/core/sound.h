@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/name_id.h"
+#include "core/said_once.h"
 
 inline constexpr char kSETableFile[] = "data/se/se.tsv";
 inline constexpr char kBGMTableFile[] = "bgm/bgm.tsv";
@@ -37,18 +38,25 @@ bool SaveSoundSetting();
 // One playback at the next UpdateSound, however often it is asked for in a
 // frame. Requests made while the effect volume is 0 are dropped; key 0 asks
 // for nothing. Each request for an effect that data/se/se.tsv lacks writes a
-// debug line, naming the effect by its name where it came with one.
+// debug line naming the effect: by the name it came with, or that CheckSEName
+// was given for its key, else by its number.
 void PlaySEByKey(NameId key);
 void PlaySEByName(const std::string& name);
-// For a name a script gives to be played later by key: a debug line naming
-// it when data/se/se.tsv has no such effect.
-void ReportUnknownSEName(const std::string& name);
+
+// A sound's name that data or a script gives, checked where it is given (the
+// request itself may come later, by key). A name that its table lacks is said
+// on standard error, the first time only, with the place that asked for it,
+// and is kept for the debug lines of the requests for its key. The empty name
+// asks for no sound and is never said.
+void CheckSEName(const std::string& name, const PlaceFunction& place);
+void CheckBGMName(const std::string& name, const PlaceFunction& place);
 
 // Once a frame: plays the requested effects and steps the BGM fade.
 void UpdateSound();
 
 // Starts a BGM from its beginning, also the one already playing. An unknown
-// key only writes a debug line; an index outside the table ends the BGM.
+// key only writes a debug line (named as for effects); an index outside the
+// table ends the BGM.
 void PlayBGMByKey(NameId key);
 void PlayBGMByName(const std::string& name);
 void PlayBGMByIndex(int index);

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/said_once.h"
 #include "display/igauge.h"
 #include "scenes/base_scene.h"
 #include "script/enemy_script_scene.h"
@@ -115,7 +116,8 @@ public:
     void StartTalkEvent(const std::string& name);
     void StartTalk();
     void ResetTalk();
-    void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments);
+    void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments,
+                         const PlaceFunction& place);
     void AddTalkGoto(int32_t frame);
     void SetNextStage(int32_t stage) { nextStage_ = stage; }
     void SetClearFlag() { stageClear_ = true; }

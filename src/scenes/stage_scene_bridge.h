@@ -26,8 +26,9 @@ public:
     void StartTalkEvent(const std::string& name) override { scene_.StartTalkEvent(name); }
     void LoadTalkEvent(const std::string& name) override { scene_.LoadTalkEvent(name); }
     void ResetTalk() override { scene_.ResetTalk(); }
-    void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments) override {
-        scene_.PushTalkCommand(keyword, arguments);
+    void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments,
+                         const PlaceFunction& place) override {
+        scene_.PushTalkCommand(keyword, arguments, place);
     }
     void AddTalkGoto(int32_t frame) override { scene_.AddTalkGoto(frame); }
     void StartTalk() override { scene_.StartTalk(); }

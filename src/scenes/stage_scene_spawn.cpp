@@ -125,8 +125,9 @@ void StageScene::StartTalk() {
 
 void StageScene::ResetTalk() { talk_->Reset(); }
 
-void StageScene::PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments) {
-    talk_->PushCommand(keyword, std::vector<std::string>(arguments.begin(), arguments.end()));
+void StageScene::PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments,
+                                 const PlaceFunction& place) {
+    talk_->PushCommand(keyword, std::vector<std::string>(arguments.begin(), arguments.end()), place);
 }
 
 void StageScene::AddTalkGoto(int32_t frame) { talk_->AddGoto(frame); }

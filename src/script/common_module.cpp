@@ -12,6 +12,7 @@ extern "C" {
 #include "core/trig.h"
 #include "kit/kit.h"
 #include "script/script_error.h"
+#include "script/script_place.h"
 #include "script/stage_scene_api.h"
 
 namespace CommonModule {
@@ -42,7 +43,10 @@ StageSceneApi* CurrentScene() { return g_scene; }
 
 int GetRand(int max) { return kit::Rand(max); }
 
-void PlaySE(lua_State*, const char* key) { PlaySEByName(TextOrEmpty(key)); }
+void PlaySE(lua_State* L, const char* key) {
+    CheckSEName(TextOrEmpty(key), ScriptPlace(L));
+    PlaySEByName(TextOrEmpty(key));
+}
 
 void PlayEffect(lua_State* L, double x, double y, const char* name, int z, double angle, double zoom, int blend,
                 int blendParam, int r, int g, int b) {

@@ -19,7 +19,9 @@ extern "C" {
 #include "core/sound.h"
 #include "core/trig.h"
 #include "script/script_error.h"
+#include "script/script_place.h"
 #include "world/controlee_stack.h"
+#include "world/enemy_definition_table.h"
 #include "world/mover_factory.h"
 #include "world/object_bullet.h"
 #include "world/object_enemy.h"
@@ -110,11 +112,15 @@ int Spawn(lua_State* L, const char* function, double x, double y, const char* na
     // The new enemy's hooks run scripts, which may do anything to the spawner; the
     // link finds out whether it is still the same object afterwards.
     const ObjectRef<Object_Enemy> spawner(&top);
-    Object_Enemy* child = scene.CreateEnemy(x, y, NameId(TextOrEmpty(name)), arguments);
+    const NameId type(TextOrEmpty(name));
+    Object_Enemy* child = scene.CreateEnemy(x, y, type, arguments);
     Object_Enemy* mother = spawner.Get();
     // The child's hooks made its storage current: the spawner's script goes on with its own.
     if (mother) mother->CallPopStorage();
-    if (!child) return 0;
+    if (!child) {
+        if (!EnemyTypeExists(type)) SayUnknownSpawnType(L, name);
+        return 0;
+    }
     child->SetSummoner(mother);
     // With follow, the spawn position is from now on an offset from the mother. A link
     // the child's own initialise made impossible (a cycle) is left unmade.
@@ -407,7 +413,7 @@ void SetCannonBulletExpandDuration(lua_State* L, int i, int frames) {
 
 void SetCannonShotSound(lua_State* L, int i, const char* key) {
     Cannon& cannon = Enemy(L, "SetCannonShotSound").GetCannon(i);
-    ReportUnknownSEName(TextOrEmpty(key));
+    CheckSEName(TextOrEmpty(key), ScriptPlace(L));
     cannon.shotSound = NameId(TextOrEmpty(key));
 }
 

@@ -11,6 +11,7 @@ extern "C" {
 #include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "core/sound.h"
+#include "script/script_place.h"
 #include "script/stage_scene_api.h"
 #include "world/enemy_definition_table.h"
 
@@ -72,9 +73,8 @@ void Command_Create_Enemy::Execute(StageSceneApi& scene, StageEventInterpreter&)
     scene.CreateEnemy(x_, y_, type_, parameters_);
 }
 
-std::string Command_Create_Enemy::Missing() const {
-    if (EnemyTypeExists(type_)) return {};
-    return "no enemy type is named \"" + typeName_ + "\" (data/enemy/*.lua); the line spawns nothing";
+void Command_Create_Enemy::SayMissingNames() const {
+    if (!EnemyTypeExists(type_)) SayUnknownEnemyType(typeName_, Where(), "the line spawns nothing");
 }
 
 void Command_Create_Boss::Execute(StageSceneApi& scene, StageEventInterpreter&) {
@@ -92,6 +92,8 @@ void Command_Call::Execute(StageSceneApi&, StageEventInterpreter& interpreter) {
     // The stand-in, its texts and the error handler.
     const int argc = static_cast<int>(arguments_.size()) + 2;
     if (!L || !lua_checkstack(L, argc + 2)) return;
+    // A spawn or a sound asked for through the shared helpers alone is the line's.
+    const TimelineCallPlace place(L, where_);
     LuaStackGuard guard(L);
     // Before the first push: a push may run the collector, and a __gc with it.
     ScriptCallBudget budget(function_.c_str(), where_.c_str());
@@ -130,9 +132,12 @@ void Command_Talk::Execute(StageSceneApi& scene, StageEventInterpreter&) { scene
 
 void Command_BGM::SetArguments(uint32_t frame, const std::vector<std::string>& arguments) {
     frame_ = frame;
-    key_ = NameId(arguments[0]);
+    name_ = arguments[0];
+    key_ = NameId(name_);
 }
 
 void Command_BGM::Execute(StageSceneApi&, StageEventInterpreter&) { PlayBGMByKey(key_); }
+
+void Command_BGM::SayMissingNames() const { CheckBGMName(name_, Where()); }
 
 }  // namespace StageEvent

@@ -30,7 +30,7 @@ public:
     void SetArguments(uint32_t frame, const std::vector<std::string>& arguments) override;
     void Execute(StageSceneApi& scene, StageEventInterpreter& interpreter) override;
     // An enemy type that is not loaded.
-    std::string Missing() const override;
+    void SayMissingNames() const override;
 
 protected:
     std::string typeName_;
@@ -105,8 +105,11 @@ public:
     uint32_t GetArgumentCount() const override { return 1; }
     void SetArguments(uint32_t frame, const std::vector<std::string>& arguments) override;
     void Execute(StageSceneApi& scene, StageEventInterpreter& interpreter) override;
+    // Music that bgm/bgm.tsv lacks.
+    void SayMissingNames() const override;
 
 private:
+    std::string name_;
     NameId key_;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <new>
-#include <set>
 #include <unordered_map>
 
 extern "C" {
@@ -91,18 +90,15 @@ void StageEventInterpreter::LoadStage(int stage) {
 void StageEventInterpreter::ReadCommandFile(const std::string& path) {
     FileReader reader(path);
     if (!reader.IsOpen()) return;
-    std::set<std::string> said;  // what is missing, said once for the file
-    Kel::ForEachRow<Kel::CSVLineReader>(reader, [this, &reader, &said](const std::vector<std::string>& row) {
+    Kel::ForEachRow<Kel::CSVLineReader>(reader, [this, &reader](const std::vector<std::string>& row) {
         // The frame is read first, so a header row is an error even though it
         // names no command.
         const uint32_t frame = StageEvent::ReadFrameCell(row[0]);
         if (row.size() < 2) return;
         const std::vector<std::string> arguments(row.begin() + 2, row.end());
         if (Command command = MakeCommand(NameId(row[1]), frame, arguments)) {
-            const std::string where = reader.Path() + ":" + std::to_string(reader.LineNumber());
-            command->SetWhere(where);
-            const std::string missing = command->Missing();
-            if (!missing.empty() && said.insert(missing).second) kit::Log(where + ": " + missing);
+            command->SetWhere(reader.Path() + ":" + std::to_string(reader.LineNumber()));
+            command->SayMissingNames();
             commands_.push_back(command);
         } else {
             Kel::WarnRowLeftOut(reader, row[1], StageCommandFactoryMap().count(NameId(row[1])) != 0);

@@ -35,6 +35,7 @@ extern "C" {
 }
 
 #include "core/name_id.h"
+#include "core/said_once.h"
 #include "core/script_call_limit.h"
 
 class StageSceneApi;
@@ -51,13 +52,17 @@ public:
         virtual void SetArguments(uint32_t frame, const std::vector<std::string>& arguments) = 0;
         virtual void Execute(StageSceneApi& scene, StageEventInterpreter& interpreter) = 0;
         uint32_t frame() const { return frame_; }
-        // What the command names that the game does not have, and what the line
-        // then does; empty when nothing is missing. Said once at load.
-        virtual std::string Missing() const { return {}; }
         // "file:line" of the timeline line it came from, for messages.
         void SetWhere(std::string where) { where_ = std::move(where); }
+        // Says on standard error what the command names that the game does
+        // not have (once a name); called at load, after SetWhere.
+        virtual void SayMissingNames() const {}
 
     protected:
+        // The line, for the names said missing.
+        PlaceFunction Where() const {
+            return [this] { return where_; };
+        }
         uint32_t frame_ = 0;
         std::string where_;
     };

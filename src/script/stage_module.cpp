@@ -12,7 +12,9 @@ extern "C" {
 
 #include "core/name_id.h"
 #include "script/script_error.h"
+#include "script/script_place.h"
 #include "script/stage_scene_api.h"
+#include "world/enemy_definition_table.h"
 
 namespace {
 
@@ -32,14 +34,17 @@ int Spawn(lua_State* L, const char* function, double x, double y, const char* na
           const double* params) {
     StageSceneApi& scene = Scene(L, function);
     CheckPosition(L, function, x, y);
-    return scene.CreateEnemy(x, y, NameId(TextOrEmpty(name)),
-                             std::span<const double>(params, static_cast<size_t>(count)));
+    const NameId type(TextOrEmpty(name));
+    const int id = scene.CreateEnemy(x, y, type, std::span<const double>(params, static_cast<size_t>(count)));
+    if (id == 0 && !EnemyTypeExists(type)) SayUnknownSpawnType(L, name);
+    return id;
 }
 
 // The talk's complaint about the command, "" when it took it.
-std::string TalkCommandProblem(StageSceneApi& scene, const char* keyword, int count, const char* const* args) {
+std::string TalkCommandProblem(lua_State* L, StageSceneApi& scene, const char* keyword, int count,
+                               const char* const* args) {
     try {
-        scene.PushTalkCommand(TextOrEmpty(keyword), std::vector<std::string>(args, args + count));
+        scene.PushTalkCommand(TextOrEmpty(keyword), std::vector<std::string>(args, args + count), ScriptPlace(L));
     } catch (const std::invalid_argument& error) {
         return error.what();
     }
@@ -65,7 +70,10 @@ int CreateEnemyWithParams(lua_State* L, double x, double y, const char* name, in
 int CreateBoss(lua_State* L, double x, double y, const char* name) {
     StageSceneApi& scene = Scene(L, "CreateBoss");
     CheckPosition(L, "CreateBoss", x, y);
-    return scene.CreateBoss(x, y, NameId(TextOrEmpty(name)));
+    const NameId type(TextOrEmpty(name));
+    const int id = scene.CreateBoss(x, y, type);
+    if (id == 0 && !EnemyTypeExists(type)) SayUnknownSpawnType(L, name);
+    return id;
 }
 
 void DeleteAllEnemy(lua_State* L, bool explode, bool dropItems, bool finalize, bool addScore) {
@@ -104,7 +112,7 @@ void PushTalkCommand(lua_State* L, const char* keyword, int count, const char* c
     StageSceneApi& scene = Scene(L, "_PushTalkCommand");
     {
         // Gone before the error leaves by longjmp, which runs no destructor.
-        const std::string problem = TalkCommandProblem(scene, keyword, count, args);
+        const std::string problem = TalkCommandProblem(L, scene, keyword, count, args);
         if (problem.empty()) return;
         lua_pushstring(L, ("_PushTalkCommand: " + problem).c_str());
     }

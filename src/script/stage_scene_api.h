@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/name_id.h"
+#include "core/said_once.h"
 #include "world/object_look.h"
 #include "world/vec2.h"
 
@@ -68,7 +69,9 @@ public:
     virtual void LoadTalkEvent(const std::string& name) = 0;
     virtual void ResetTalk() = 0;
     // Throws std::invalid_argument, naming the command, for a malformed number.
-    virtual void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments) = 0;
+    // place is the script line that asked.
+    virtual void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments,
+                                 const PlaceFunction& place) = 0;
     virtual void AddTalkGoto(int32_t frame) = 0;
     virtual void StartTalk() = 0;
 

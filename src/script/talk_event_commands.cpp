@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/number_cell.h"
+#include "core/sound.h"
 #include "kit/kit.h"
 #include "script/talk_event_host.h"
 
@@ -38,7 +39,8 @@ void TextCommand::SetArguments(const std::vector<std::string>& arguments) {
 }
 
 void KeyCommand::SetArguments(const std::vector<std::string>& arguments) {
-    key_ = NameId(std::string_view(arguments[0]));
+    name_ = arguments[0];
+    key_ = NameId(std::string_view(name_));
 }
 
 void Command_Open::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.ShowMessageWindow(true); }
@@ -87,7 +89,11 @@ void Command_Line2::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.S
 
 void Command_SE::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.PlaySE(key_); }
 
+void Command_SE::SayMissingNames(const PlaceFunction& place) const { CheckSEName(name_, place); }
+
 void Command_BGM::Execute(TalkEventHost& host, TalkEventInterpreter&) { host.PlayBGM(key_); }
+
+void Command_BGM::SayMissingNames(const PlaceFunction& place) const { CheckBGMName(name_, place); }
 
 Command_Goto::Command_Goto(int32_t frame) : frame_(CheckFrame(frame)) {}
 

@@ -45,13 +45,14 @@ protected:
     std::string text_;
 };
 
-// The key of a sound.
+// The name of a sound.
 class KeyCommand : public CommandBase {
 public:
     uint32_t GetArgumentCount() const override { return 1; }
     void SetArguments(const std::vector<std::string>& arguments) override;
 
 protected:
+    std::string name_;
     NameId key_;
 };
 
@@ -104,11 +105,13 @@ public:
 class Command_SE final : public KeyCommand {
 public:
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
+    void SayMissingNames(const PlaceFunction& place) const override;
 };
 
 class Command_BGM final : public KeyCommand {
 public:
     void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) override;
+    void SayMissingNames(const PlaceFunction& place) const override;
 };
 
 // slot, [file]: no file fades the slot out. A slot outside 0..3 is ignored

@@ -65,6 +65,7 @@ void TalkEventInterpreter::ReadEventFile(const std::string& path) {
         const NameId keyword{std::string_view(name)};
         cells.erase(cells.begin());
         if (Command command = MakeCommand(keyword, cells)) {
+            command->SayMissingNames([&file] { return file.Path() + ":" + std::to_string(file.LineNumber()); });
             commands_.push_back(std::move(command));
         } else {
             Kel::WarnRowLeftOut(file, name, CommandFactories().count(keyword) != 0);
@@ -83,9 +84,11 @@ TalkEventInterpreter::Command TalkEventInterpreter::MakeCommand(NameId keyword,
     return command;
 }
 
-void TalkEventInterpreter::PushCommand(const std::string& keyword, const std::vector<std::string>& arguments) {
+void TalkEventInterpreter::PushCommand(const std::string& keyword, const std::vector<std::string>& arguments,
+                                       const PlaceFunction& place) {
     if (keyword.empty()) return;
     if (Command command = MakeCommand(NameId(std::string_view(keyword)), arguments)) {
+        command->SayMissingNames(place);
         commands_.push_back(std::move(command));
     }
 }

@@ -34,6 +34,7 @@
 
 #include "core/frame_counter.h"
 #include "core/name_id.h"
+#include "core/said_once.h"
 
 class TalkEventHost;
 
@@ -52,6 +53,9 @@ public:
         // std::invalid_argument saying which.
         virtual void SetArguments(const std::vector<std::string>&) {}
         virtual void Execute(TalkEventHost& host, TalkEventInterpreter& interpreter) = 0;
+        // Says on standard error what the command names that the game does
+        // not have (once a name), at the place its line came from.
+        virtual void SayMissingNames(const PlaceFunction&) const {}
     };
     using Command = std::shared_ptr<CommandBase>;
     using Factory = std::function<Command()>;
@@ -83,8 +87,9 @@ public:
     // commas and empty texts included); an empty keyword adds nothing. Throws
     // std::invalid_argument, naming the command, for a malformed number: the
     // script binding turns it into a Lua error in the calling script, naming
-    // _PushTalkCommand and the command.
-    void PushCommand(const std::string& keyword, const std::vector<std::string>& arguments);
+    // _PushTalkCommand and the command. place is the script line that asked.
+    void PushCommand(const std::string& keyword, const std::vector<std::string>& arguments,
+                     const PlaceFunction& place = {});
     // Appends a GOTO to that stage frame.
     void AddGoto(int32_t frame);
 

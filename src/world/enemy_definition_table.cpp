@@ -8,6 +8,7 @@ struct Definitions {
     std::deque<EnemyDefinition> list;  // a deque: appending never moves a record
     std::unordered_map<NameId, const EnemyDefinition*> byName;
     int32_t counter = 0;
+    SaidOnce unknownNames;
 };
 
 Definitions& Store() {
@@ -27,10 +28,10 @@ const EnemyDefinition* FindEnemyDefinition(NameId nameKey) {
 
 const std::deque<EnemyDefinition>& GetEnemyDefinitionList() { return Store().list; }
 
-void ClearEnemyDefinitions() {
-    Store().list.clear();
-    Store().byName.clear();
-    Store().counter = 0;
+void ClearEnemyDefinitions() { Store() = Definitions{}; }
+
+void SayUnknownEnemyType(const std::string& name, const PlaceFunction& place, const std::string& outcome) {
+    Store().unknownNames.Say(name, place, "no enemy type is named \"" + name + "\" (data/enemy/*.lua); " + outcome);
 }
 
 int32_t NextEnemyDefinitionId() { return ++Store().counter; }

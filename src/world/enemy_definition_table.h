@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/name_id.h"
+#include "core/said_once.h"
 
 struct EnemyDefinition {
     int32_t id = 0;  // 1, 2, 3 ... in registration order
@@ -28,6 +29,11 @@ const EnemyDefinition* FindEnemyDefinition(NameId nameKey);
 const std::deque<EnemyDefinition>& GetEnemyDefinitionList();
 // Forgets every record and restarts the id count, as at the start of loading.
 void ClearEnemyDefinitions();
+
+// For a spawn that asked for a type name no type has: says
+// "<place>: no enemy type is named "<name>" (data/enemy/*.lua); <outcome>"
+// on standard error, the first time for the name since the table was cleared.
+void SayUnknownEnemyType(const std::string& name, const PlaceFunction& place, const std::string& outcome);
 
 // The next definition id since the last restart; an id handed out stays used
 // even when its type then fails to register.

@@ -70,6 +70,23 @@ TEST_F(ScriptHostTest, RunScriptFileErrorTexts) {
     EXPECT_EQ(GetLastScriptError(), "SCRIPT FILE ERROR: empty.lua is empty");
 }
 
+// Editors that write a UTF-8 byte-order mark first: the mark is skipped, as
+// Lua's own file loader does from 5.2 on, and the lines keep their numbers.
+TEST_F(ScriptHostTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    dir.Write("marked.lua", mark + "ran = 'marked'\nerror('on line two')");
+    Run("ran = nil");
+    EXPECT_FALSE(RunScriptFile("marked.lua", L));
+    EXPECT_THAT(GetLastScriptError(), ::testing::HasSubstr("marked.lua:2: on line two"));
+    lua_getglobal(L, "ran");
+    EXPECT_STREQ(lua_tostring(L, -1), "marked");
+    lua_pop(L, 1);
+    // Only one mark, and only at the start: a second one is an error in the text.
+    dir.Write("twice.lua", mark + mark + "ran = 'twice'");
+    EXPECT_FALSE(RunScriptFile("twice.lua", L));
+    EXPECT_THAT(GetLastScriptError(), ::testing::HasSubstr("twice.lua:1:"));
+}
+
 // Lua 5.1 would run a precompiled chunk unchecked, and a damaged one can
 // crash the game: one is a data error naming the file, whatever follows its
 // signature, and is never run.
@@ -88,7 +105,8 @@ TEST_F(ScriptHostTest, APrecompiledScriptIsADataError) {
     lua_pop(L, 1);
     std::string damaged = compiled;
     damaged[damaged.size() / 2] ^= 0x55;
-    for (const std::string& bytes : {compiled, damaged, std::string(LUA_SIGNATURE)}) {
+    // A byte-order mark before it hides nothing.
+    for (const std::string& bytes : {compiled, damaged, std::string(LUA_SIGNATURE), "\xEF\xBB\xBF" + compiled}) {
         dir.Write("enemy.luac", bytes);
         EXPECT_EXIT(RunScriptFile("enemy.luac", L), ::testing::ExitedWithCode(1),
                     ::testing::HasSubstr("enemy.luac: precompiled (binary) Lua, but the game reads its scripts as "

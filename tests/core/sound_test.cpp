@@ -177,6 +177,40 @@ TEST_F(SoundManager, EachRequestForAMissingEffectWritesADebugLine) {
               "");
 }
 
+// A name that data or a script gives is checked where it is given: one that
+// its table lacks is said once, with the place when there is one, and from
+// then on the debug lines for its key name it rather than its number.
+TEST_F(SoundManager, UnknownNamesAreSaidOnceAndNamedInTheDebugLines) {
+    Init();
+    auto at = [](const char* place) { return [place] { return std::string(place); }; };
+    testing::internal::CaptureStderr();
+    CheckSEName("SYSTEM_CURSOR_OK", at("known.lua:1"));
+    CheckSEName("", at("empty.lua:1"));
+    CheckBGMName("Title", at("known.lua:2"));
+    CheckSEName("SYSTEM_CURSOR_KO", at("enemy.lua:7"));
+    CheckSEName("SYSTEM_CURSOR_KO", at("enemy.lua:8"));
+    CheckSEName("Title", {});  // music, not an effect
+    CheckBGMName("Titel", at("talk.csv:3"));
+    CheckBGMName("Titel", at("talk.csv:4"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "enemy.lua:7: no sound effect in data/se/se.tsv is named \"SYSTEM_CURSOR_KO\"; it plays nothing\n"
+              "no sound effect in data/se/se.tsv is named \"Title\"; it plays nothing\n"
+              "talk.csv:3: no music in bgm/bgm.tsv is named \"Titel\"; it plays nothing\n");
+    testing::internal::CaptureStderr();
+    PlaySEByKey(NameId("SYSTEM_CURSOR_KO"));
+    PlayBGMByKey(NameId("Titel"));
+    PlayBGMByName("Nope");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "playSE 'SYSTEM_CURSOR_KO' が見つかりません。\n"
+              "BGM 'Titel' が見つかりません。\n"
+              "BGM 'Nope' が見つかりません。\n");
+    // A new start reads the tables afresh, and says again what they still lack.
+    Init();
+    testing::internal::CaptureStderr();
+    CheckSEName("SYSTEM_CURSOR_KO", at("enemy.lua:7"));
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(SoundManager, MissingTablesLeaveEverythingSilent) {
     std::remove("data/se/se.tsv");
     std::remove("bgm/bgm.tsv");

@@ -205,6 +205,31 @@ TEST_F(EnemyModuleEnemy, SpawnFromAScript) {
     EXPECT_EQ(spawned, 0) << "the pool of one holds the spawner";
 }
 
+// An enemy type or a sound that does not exist: the script goes on (0 from a
+// spawn), and each name is said once at the enemy script's own line, past
+// the module's wrappers (CreateEnemyAsChild and its kin are Lua functions).
+TEST_F(EnemyModuleEnemy, UnknownNamesAreSaidOnceAtTheScriptsLine) {
+    DefineType("summoner", "function initialize()\n"
+                           "  for i = 1, 3 do got = CreateEnemyAsChild(0, 0, 'mod_imp') end\n"
+                           "  CreateEnemyWithParams(0, 0, 'mod_imp', 1)\n"
+                           "  CreateEnemy(0, 0, 'mod_ghoul')\n"
+                           "  PlaySE('MOD_HOWL')\n"
+                           "  SetCannonShotSound(CreateCannon(), 'MOD_HOWL')\n"
+                           "  SetCannonShotSound(0, 'MOD_CLANG')\n"
+                           "  done = true\n"
+                           "end\n");
+    testing::internal::CaptureStderr();
+    ASSERT_NE(Spawn("summoner", 10, 10), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string spawn = " (data/enemy/*.lua); nothing is spawned and the call returns 0\n";
+    const std::string sound = "\"; it plays nothing\n";
+    EXPECT_EQ(said, "data/enemy/summoner.lua:3: no enemy type is named \"mod_imp\"" + spawn +
+                        "data/enemy/summoner.lua:5: no enemy type is named \"mod_ghoul\"" + spawn +
+                        "data/enemy/summoner.lua:6: no sound effect in data/se/se.tsv is named \"MOD_HOWL" + sound +
+                        "data/enemy/summoner.lua:8: no sound effect in data/se/se.tsv is named \"MOD_CLANG" + sound);
+    EXPECT_EQ(Number("done and got or -1"), 0);
+}
+
 TEST_F(EnemyModuleEnemy, ASummonerReusedSinceIsNoLongerTheSummoner) {
     Remake({.enemies = 2});
     Object_Enemy* summoner = Enemy(10, 10);

@@ -87,7 +87,8 @@ public:
         Write("reset talk");
         talkGoto = -1;
     }
-    void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments) override {
+    void PushTalkCommand(const std::string& keyword, std::span<const std::string> arguments,
+                         const PlaceFunction&) override {
         std::string entry = "talk " + keyword;
         for (const std::string& a : arguments) entry += "|" + a;
         Write(entry);

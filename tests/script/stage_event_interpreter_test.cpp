@@ -16,6 +16,7 @@ extern "C" {
 #include "script/fake_stage_scene.h"
 #include "world/enemy_definition_table.h"
 #include "support/headless_fixture.h"
+#include "support/source_tree.h"
 #include "support/test_dirs.h"
 #include "support/time_bound.h"
 
@@ -50,6 +51,15 @@ protected:
             interpreter.Step();
             scene.Update();
         }
+    }
+    // The table of enemy types holds the drone alone (cleared again by the test).
+    static void OnlyDronesLoaded() {
+        ClearEnemyDefinitions();
+        EnemyDefinition drone;
+        drone.id = 1;
+        drone.nameKey = NameId("drone");
+        drone.name = "drone";
+        AddEnemyDefinition(drone);
     }
     std::string Global(const char* name) {
         lua_State* L = interpreter.ScriptState();
@@ -246,12 +256,7 @@ TEST_F(StageTimeline, SpawnCommandsGiveParametersAroundInitialisation) {
 // scene spawns nothing for it) and is said once for each such name, at the line
 // of its first mention; a loaded type says nothing.
 TEST_F(StageTimeline, AnEnemyTypeThatIsNotLoadedIsSaidOnceWithItsLine) {
-    ClearEnemyDefinitions();
-    EnemyDefinition drone;
-    drone.id = 1;
-    drone.nameKey = NameId("drone");
-    drone.name = "drone";
-    AddEnemyDefinition(drone);
+    OnlyDronesLoaded();
     testing::internal::CaptureStderr();
     Load("0,ENEMY,drone,0,0\n"
          "60,ENEMY,mod_weever,192,80\n"
@@ -273,6 +278,33 @@ TEST_F(StageTimeline, AnEnemyTypeThatIsNotLoadedIsSaidOnceWithItsLine) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said again in play";
     ASSERT_EQ(scene.log.size(), 5u);
     EXPECT_EQ(scene.log.back(), "63: clear");
+}
+
+// Spawns that a stage script asks for by a type name no type has: 0 comes
+// back and each name is said once, at the line of the modder's own script, or
+// at the timeline line when the shared helpers of stage.lua alone stand between.
+TEST_F(StageTimeline, AnUnknownTypeFromAStageScriptIsSaidOnceAtTheLineThatAskedForIt) {
+    OnlyDronesLoaded();
+    dir.Write("data/script/stage.lua", ReadSourceFile("data/script/stage.lua"));
+    Load("1,CALL,Wave,mod_weever\n"
+         "2,CALL,SpawnBoss,mod_queen,192,40,hp\n"
+         "3,CALL,Wave,drone\n"
+         "4,CALL,SpawnRow,mod_row,0,0,10,2\n",
+         "function Wave(name)\n"
+         "  CreateEnemy(0, 0, name)\n"
+         "  CreateEnemyWithParams(0, 0, 'mod_crab', 1)\n"
+         "  SpawnRow('mod_crab', 0, 0, 10, 3)\n"
+         "end\n");
+    testing::internal::CaptureStderr();
+    RunFrames(6);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ClearEnemyDefinitions();
+    const std::string spawn = "\" (data/enemy/*.lua); nothing is spawned and the call returns 0\n";
+    EXPECT_EQ(said, "data/stage/stage1.lua:2: no enemy type is named \"mod_weever" + spawn +
+                        "data/stage/stage1.lua:3: no enemy type is named \"mod_crab" + spawn +
+                        "data/stage/stage1.csv:2: no enemy type is named \"mod_queen" + spawn +
+                        "data/stage/stage1.csv:4: no enemy type is named \"mod_row" + spawn);
+    EXPECT_EQ(Global("bossId"), "0");
 }
 
 TEST_F(StageTimeline, BgmStartsTheMusicOfItsKey) {

@@ -7,6 +7,7 @@
 
 #include "core/data_error.h"
 #include "core/input.h"
+#include "core/sound.h"
 #include "display/widget_fixture.h"
 #include "kit/kit.h"
 #include "script/talk_event_commands.h"
@@ -289,6 +290,30 @@ TEST_F(TalkEvents, EventFilesLoseTheirBlanksAndDropShortOrUnknownLines) {
     };
     EXPECT_EQ(host.calls, expected);
     EXPECT_FALSE(talk.IsRunning());
+}
+
+// A sound that its table lacks plays nothing and is said once a name, at the
+// file and line that named it, or the script line that pushed it.
+TEST_F(TalkEvents, UnknownSoundNamesAreSaidOnceWithTheirLine) {
+    dir.Write("data/se/se.tsv", "ITEM\titem.wav\n");
+    dir.Write("data/se/item.wav", "RIFF");
+    dir.Write("bgm/bgm.tsv", "Boss\tboss.ogg\t0\tBoss theme\n");
+    InitSound();
+    dir.Write("data/event/talk.csv",
+              "OPEN\r\n"
+              "SE,ITEM\r\n"
+              "SE,ITME\r\n"
+              "BGM,Bos\r\n"
+              "SE,ITME\r\n"
+              "BGM,Boss\r\n");
+    testing::internal::CaptureStderr();
+    talk.Load("talk");
+    talk.PushCommand("SE", {"CHIME"}, [] { return std::string("data/stage/stage2.lua:14"); });
+    talk.PushCommand("SE", {"ITME"}, [] { return std::string("data/stage/stage2.lua:15"); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "data/event/talk.csv:3: no sound effect in data/se/se.tsv is named \"ITME\"; it plays nothing\n"
+              "data/event/talk.csv:4: no music in bgm/bgm.tsv is named \"Bos\"; it plays nothing\n"
+              "data/stage/stage2.lua:14: no sound effect in data/se/se.tsv is named \"CHIME\"; it plays nothing\n");
 }
 
 TEST_F(TalkEvents, AByteOrderMarkBeforeTheFirstCommandIsPassedOver) {

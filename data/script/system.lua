@@ -168,15 +168,32 @@ end
 -- r after the second. It is no mover, so a script that clears its movers
 -- (ClearMover, to stop its entrance glide) cannot hold it back.
 -- The bound function itself stays under _AttachBossHPGauge.
+-- A SetHitR of the boss's own, in the same frame or the next, wins over the
+-- radius given back (a boss that shields itself as its fight begins).
 _AttachBossHPGauge = rawget(_G, "_AttachBossHPGauge") or AttachBossHPGauge
+
+-- The radius InitializeBoss took from the running object, handed over once;
+-- nil when it took none or has handed it over already.
+local function takeHeldHitR()
+  local storage = rawget(_G, "Storage")
+  local r = storage and storage.hitR
+  if storage then storage.hitR = nil end
+  return r
+end
 
 function AttachBossHPGauge(min, max, label)
   _AttachBossHPGauge(min, max, label)
-  local storage = rawget(_G, "Storage")
-  local r = storage and storage.hitR
-  if not r then return end
-  storage.hitR = nil
-  _SetHitRAfter(2, r)
+  local r = takeHeldHitR()
+  if r then _SetHitRAfter(2, r) end
+end
+
+-- The game calls this once an object's script has ended, by returning or by
+-- an error, with its storage current. A boss whose script ended before its
+-- gauge was attached would stay out of reach of every shot, and its stage
+-- would wait for it for ever: it is given back its radius at once.
+function __main_ended()
+  local r = takeHeldHitR()
+  if r then SetHitR(r) end
 end
 
 -- A boss's attack loop: phases[k] runs again and again while Storage.phase

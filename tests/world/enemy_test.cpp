@@ -175,6 +175,9 @@ TEST_F(EnemyLifeTest, DamageCallsBackTheThresholdsItCrosses) {
 // and so does one registered anew at a value the hit has called: the hit crosses each
 // value once.
 TEST_F(EnemyLifeTest, ThresholdsAddedByACallbackAreCalledByTheHitThatWentPastThem) {
+    // A callback that registers its own value anew, called again by the same hit, would
+    // be called for ever.
+    const TimeBound bound(std::chrono::seconds(30), "a hit whose callbacks register thresholds");
     Object_Enemy& e = Make();
     for (int32_t t : {80, 40, 70}) e.AddHPThreshold(t);
     // Enough appends to move the list's storage while it is walked.

@@ -149,7 +149,8 @@ function SplitPhases(phaseHP)
 end
 
 -- A boss's initialize: a large enemy that starts in its first phase, and
--- that no shot touches until its HP gauge is attached.
+-- that no shot touches until its HP gauge is attached (or its script has
+-- ended without one, see __main_ended).
 function InitializeBoss()
   SetLargeEnemy(true)
   Storage.phase = 1
@@ -166,10 +167,10 @@ end
 -- The game itself gives the radius back, two steps of the boss later (each
 -- step is the script's part of a frame, then the movers): 0 after the first,
 -- r after the second. It is no mover, so a script that clears its movers
--- (ClearMover, to stop its entrance glide) cannot hold it back.
+-- (ClearMover, to stop its entrance glide) cannot hold it back; but a
+-- SetHitR of the boss's own, in the same frame or the next, wins over it (a
+-- boss that shields itself as its fight begins).
 -- The bound function itself stays under _AttachBossHPGauge.
--- A SetHitR of the boss's own, in the same frame or the next, wins over the
--- radius given back (a boss that shields itself as its fight begins).
 _AttachBossHPGauge = rawget(_G, "_AttachBossHPGauge") or AttachBossHPGauge
 
 -- The radius InitializeBoss took from the running object, handed over once;

@@ -11,7 +11,8 @@
 -- Only main runs in the enemy's coroutine. Everything else the game calls
 -- runs outside it, on the state's main thread: the storage hooks below
 -- (__init_storage, __pop_storage, __finalize_storage), the HP callbacks, and
--- system.lua's calls of a type's initialize and finalize. There
+-- system.lua's calls of a type's initialize and finalize and its word on a
+-- script that has ended (__main_ended). There
 -- coroutine.running() is nil and nothing can wait: Wait raises an error that
 -- names its caller's file and line, and the call is dropped.
 --
@@ -76,13 +77,25 @@ function Wait(n)
   coroutine.yield()
 end
 
+-- The whole part of a number, cut toward zero: how the game takes a number
+-- where it keeps a whole one.
+local floor, ceil = math.floor, math.ceil
+local function wholePart(n)
+  if n < 0 then return ceil(n) end
+  return floor(n)
+end
+
 -- fn runs once, when damage takes the running object's HP across hp. It runs
--- with the object's storage current and must not wait.
+-- with the object's storage current and must not wait. Hit points are whole:
+-- a fraction (GetHP() / 2, hp * 0.3) stands for its whole part, which is what
+-- the game calls back with, so fn is kept under that. The game refuses a
+-- value it cannot keep before anything is kept here.
 function SetHPCallback(hp, fn)
   local id = GetObjectID()
+  __SetHPCallback(hp)
+  hp = wholePart(tonumber(hp))
   hpCallbacks[id] = hpCallbacks[id] or {}
   hpCallbacks[id][hp] = fn
-  __SetHPCallback(hp)
 end
 
 -- Whether an error value tells the file and line it came from.

@@ -149,7 +149,8 @@ function SplitPhases(phaseHP)
 end
 
 -- A boss's initialize: a large enemy that starts in its first phase, and
--- that no shot touches until its HP gauge is attached.
+-- that no shot touches until its HP gauge is attached (or its script has
+-- ended without one, see __main_ended).
 function InitializeBoss()
   SetLargeEnemy(true)
   Storage.phase = 1
@@ -166,17 +167,34 @@ end
 -- The game itself gives the radius back, two steps of the boss later (each
 -- step is the script's part of a frame, then the movers): 0 after the first,
 -- r after the second. It is no mover, so a script that clears its movers
--- (ClearMover, to stop its entrance glide) cannot hold it back.
+-- (ClearMover, to stop its entrance glide) cannot hold it back; but a
+-- SetHitR of the boss's own, in the same frame or the next, wins over it (a
+-- boss that shields itself as its fight begins).
 -- The bound function itself stays under _AttachBossHPGauge.
 _AttachBossHPGauge = rawget(_G, "_AttachBossHPGauge") or AttachBossHPGauge
 
-function AttachBossHPGauge(min, max, label)
-  _AttachBossHPGauge(min, max, label)
+-- The radius InitializeBoss took from the running object, handed over once;
+-- nil when it took none or has handed it over already.
+local function takeHeldHitR()
   local storage = rawget(_G, "Storage")
   local r = storage and storage.hitR
-  if not r then return end
-  storage.hitR = nil
-  _SetHitRAfter(2, r)
+  if storage then storage.hitR = nil end
+  return r
+end
+
+function AttachBossHPGauge(min, max, label)
+  _AttachBossHPGauge(min, max, label)
+  local r = takeHeldHitR()
+  if r then _SetHitRAfter(2, r) end
+end
+
+-- The game calls this once an object's script has ended, by returning or by
+-- an error, with its storage current. A boss whose script ended before its
+-- gauge was attached would stay out of reach of every shot, and its stage
+-- would wait for it for ever: it is given back its radius at once.
+function __main_ended()
+  local r = takeHeldHitR()
+  if r then SetHitR(r) end
 end
 
 -- A boss's attack loop: phases[k] runs again and again while Storage.phase

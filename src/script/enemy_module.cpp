@@ -306,7 +306,16 @@ double GetAngleToPlayer(lua_State* L) {
 
 double GetHitR(lua_State* L) { return AnyObject(L, "GetHitR").GetHitRadius(); }
 
-void SetHitR(lua_State* L, int r) { AnyObject(L, "SetHitR").SetHitRadius(r); }
+// An enemy's script has the last word on its radius: one it was still to be
+// given back later (by its boss gauge) is dropped.
+void SetHitR(lua_State* L, int r) {
+    Object& top = AnyObject(L, "SetHitR");
+    if (auto* enemy = dynamic_cast<Object_Enemy*>(&top)) {
+        enemy->SetHitRadiusAfter(0, r);
+    } else {
+        top.SetHitRadius(r);
+    }
+}
 
 void SetHitRAfter(lua_State* L, int steps, int r) { Enemy(L, "_SetHitRAfter").SetHitRadiusAfter(steps, r); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "core/play_status.h"
@@ -88,6 +89,12 @@ void Object_Enemy::Initialize() {
 int Object_Enemy::PushMainFunction() { return PushGlobalCall(ScriptHook::kCallMain, ScriptNumberOfId(definitionId_)); }
 
 void Object_Enemy::BeforeResume() { CallPopStorage(); }
+
+void Object_Enemy::AfterScriptEnded() {
+    if (dead_) return;
+    CallPopStorage();
+    CallScriptFunction(ScriptHook::kMainEnded, ScriptNumberOfId(id_));
+}
 
 const char* Object_Enemy::ScriptOwnerName() const { return typeName_; }
 
@@ -185,14 +192,15 @@ void Object_Enemy::Damage(int32_t amount) {
     int64_t after = before - amount;
     if (after < minimumHp_) after = minimumHp_;
     hp_ = ClampToInt32(after);
-    // The range fallen through is fixed for the pass: a callback may set the hit points
-    // or register the next threshold, which then waits for the next hit. One that kills
-    // the enemy ends the pass; the thresholds not yet called stay.
-    for (const HpThresholds::Entry& crossed : thresholds_.Crossed(after, before)) {
-        if (dead_) break;
-        // Gone when a callback has had the enemy reset.
-        if (!thresholds_.Take(crossed)) continue;
-        CallHPCallback(crossed.hp);
+    // The range fallen through is fixed for the pass: a callback may set the hit points,
+    // and a threshold it registers within the range is called in this same hit, after
+    // those already due; one beyond it waits for a later hit. A callback that kills the
+    // enemy ends the pass; the thresholds not yet called stay.
+    HpThresholds::Crossing crossing(thresholds_, after, before);
+    while (!dead_) {
+        const std::optional<int32_t> threshold = crossing.Next();
+        if (!threshold) break;
+        CallHPCallback(*threshold);
     }
     if (hp_ <= 0) Kill(false);
 }

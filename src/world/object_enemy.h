@@ -63,7 +63,8 @@ public:
     // A dead enemy neither takes nor passes on hits.
     virtual void OnHit(const Object_Bullet& bullet, float rate);
     // Takes hit points off (never below the minimum), calls back each threshold the
-    // hit points fell across, and kills the enemy at 0 or below.
+    // hit points fell across (also those its callbacks register there), and kills the
+    // enemy at 0 or below.
     virtual void Damage(int32_t amount);
     // Finalize: the type's finalizer; explode: effect and sound; drop items; add score:
     // the kill score. Then dead. Dying again while dying or dead does nothing.
@@ -116,7 +117,8 @@ public:
     void SetHP(int32_t hp) { hp_ = hp; }
     int32_t GetMinimumHP() const { return minimumHp_; }
     void SetMinimumHP(int32_t hp) { minimumHp_ = hp; }
-    // Calls the script back when damage takes the hit points across hp.
+    // Calls the script back when damage takes the hit points across hp; registered by a
+    // callback of a hit that has already gone across it, in that same hit.
     void AddHPThreshold(int32_t hp) { thresholds_.Add(hp); }
     // The thresholds not yet called back, in the order they were registered.
     std::vector<int32_t> GetHPThresholds() const { return thresholds_.Values(); }
@@ -131,7 +133,8 @@ public:
 
     // The hit radius is 0 now and becomes radius once the enemy has taken this many more
     // steps (its script's part of a frame, then its movers): nothing its script does to its
-    // movers holds that back. Steps of 0 or less give the radius at once.
+    // movers holds that back. Steps of 0 or less give the radius at once. Each call
+    // replaces the one before, so one with 0 steps also drops a radius still to come.
     void SetHitRadiusAfter(int32_t steps, int32_t radius);
 
     bool IsAntiBullet() const { return antiBullet_; }
@@ -161,6 +164,9 @@ public:
 protected:
     int PushMainFunction() override;
     void BeforeResume() override;
+    // The script's storage made current, then its own word on its end (an enemy still
+    // alive only: a dead one's storage has gone).
+    void AfterScriptEnded() override;
     const char* ScriptOwnerName() const override;
 
 private:

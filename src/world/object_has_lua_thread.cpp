@@ -76,6 +76,7 @@ void Object_HasLuaThread::ResumeThread() {
     }
     if (finished_ || !thread_) return;
     if (Resume() != LUA_YIELD) finished_ = true;
+    if (finished_) AfterScriptEnded();
 }
 
 int Object_HasLuaThread::Resume() {

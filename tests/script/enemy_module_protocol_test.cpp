@@ -72,11 +72,12 @@ TEST_F(EnemyModuleProtocol, HPCallbacksRunWhenDamageCrossesThem) {
 }
 
 // The callbacks run while the enemy's script waits, and each is longer than the
-// count hook's interval: they run to their end all the same.
+// count hook's interval: they run to their end all the same. The thousand
+// thresholds the second registers lie below any hit here, so all of them stay.
 TEST_F(EnemyModuleProtocol, LongHPCallbacksOfAWaitingScriptRunToTheirEnd) {
     DefineType("sturdy", R"(function main()
         SetHPCallback(90, function() local sum = 0 for i = 1, 2000 do sum = sum + i end Storage.sum = sum end)
-        SetHPCallback(80, function() for hp = 1, 1000 do SetHPCallback(hp, function() end) end Storage.more = true end)
+        SetHPCallback(80, function() for hp = -1000, -1 do SetHPCallback(hp, function() end) end Storage.more = true end)
         Wait(1000)
     end)");
     Object_Enemy* e = Spawn("sturdy", 100, 100);

@@ -13,6 +13,7 @@ extern "C" {
 #include "core/play_status.h"
 #include "core/script_host.h"
 #include "script/script_modules.h"
+#include "support/time_bound.h"
 #include "world/controlee_stack.h"
 #include "world/enemy_fixture.h"
 #include "world/object_boss.h"
@@ -145,7 +146,8 @@ TEST_F(EnemyLifeTest, DamageCallsBackTheThresholdsItCrosses) {
         bool dead;
     } cases[] = {
         {"one of two", 100, 0, 30, {80, 60}, 70, {"hp 80"}, {60}, false},
-        {"two at once, in list order", 100, 0, 50, {60, 20, 80}, 50, {"hp 60", "hp 80"}, {20}, false},
+        // Registered in neither rising nor falling order.
+        {"three at once, in list order", 100, 0, 50, {60, 20, 90, 70}, 50, {"hp 60", "hp 90", "hp 70"}, {20}, false},
         {"landing on it", 100, 0, 30, {70, 100}, 70, {"hp 70"}, {100}, false},
         {"floor", 100, 50, 80, {120, 60, 40}, 50, {"hp 60"}, {120, 40}, false},
         {"kill", 10, 0, 12, {0, 5, -1}, 0, {"hp 0", "hp 5"}, {-1}, true},
@@ -167,31 +169,44 @@ TEST_F(EnemyLifeTest, DamageCallsBackTheThresholdsItCrosses) {
     }
 }
 
-TEST_F(EnemyLifeTest, ThresholdsAddedByACallbackWaitForTheNextHit) {
+// A callback may register the next phase's threshold at a value its hit has already
+// gone past: the hit calls it too, after those that were due, in the order registered,
+// and also the ones that callback registers in turn. One the hit has not reached waits,
+// and so does one registered anew at a value the hit has called: the hit crosses each
+// value once.
+TEST_F(EnemyLifeTest, ThresholdsAddedByACallbackAreCalledByTheHitThatWentPastThem) {
+    // A callback that registers its own value anew, called again by the same hit, would
+    // be called for ever.
+    const TimeBound bound(std::chrono::seconds(30), "a hit whose callbacks register thresholds");
     Object_Enemy& e = Make();
-    for (int32_t t : {80, 40}) e.AddHPThreshold(t);
+    for (int32_t t : {80, 40, 70}) e.AddHPThreshold(t);
     // Enough appends to move the list's storage while it is walked.
-    Lua("onHP[80] = function() for t = 60, 51, -1 do __SetHPCallback(t) end end");
+    Lua(R"(
+onHP[80] = function()
+  for _, t in ipairs({60, 45, 52, 58, 120, 56, 54, 59, 57, 53}) do __SetHPCallback(t) end
+end
+onHP[52] = function() __SetHPCallback(51) __SetHPCallback(52) __SetHPCallback(80) end
+)");
     e.Damage(50);
-    EXPECT_EQ(TakeLog(), (Calls{"hp 80"}));
-    ASSERT_EQ(e.GetHPThresholds().size(), 11u);
-    EXPECT_EQ(e.GetHPThresholds()[0], 40);
-    // They take part from the next hit on.
-    e.SetHP(70);
-    e.Damage(15);
-    EXPECT_EQ(TakeLog(), (Calls{"hp 60", "hp 59", "hp 58", "hp 57", "hp 56", "hp 55"}));
-    EXPECT_EQ(e.GetHPThresholds(), (std::vector<int32_t>{40, 54, 53, 52, 51}));
+    EXPECT_EQ(TakeLog(), (Calls{"hp 80", "hp 70", "hp 60", "hp 52", "hp 58", "hp 56", "hp 54", "hp 59", "hp 57",
+                                "hp 53", "hp 51"}));
+    EXPECT_EQ(e.GetHPThresholds(), (std::vector<int32_t>{40, 45, 120, 52, 80}));
+    // The next hit calls those it crosses, 45 among them.
+    e.Damage(12);
+    EXPECT_EQ(TakeLog(), (Calls{"hp 40", "hp 45"}));
+    EXPECT_EQ(e.GetHPThresholds(), (std::vector<int32_t>{120, 52, 80}));
 }
 
 // A script may register any number of thresholds. Crossing them costs about
 // n log n, whether one hit crosses many or each hit crosses one: never a walk of
 // the whole list for each threshold, which with this many takes from half a
-// minute to many. No script is loaded, so the callbacks cost nothing; the
-// bound is far above the pass's own time on a loaded machine, and the hits stop
-// at it.
+// minute to many. No script is loaded, so the callbacks cost nothing. A single
+// hit has no point between to look at a clock, so the whole test is bound: far
+// above the passes' own time on a loaded machine, and a walk per threshold
+// fails there by name instead of holding the test run.
 TEST_F(EnemyThresholdsTest, CrossingManyCostsNoWalkOfTheWholeListForEach) {
     constexpr int32_t kCount = 300000;
-    constexpr auto kBound = std::chrono::seconds(15);
+    const TimeBound bound(std::chrono::seconds(30), "crossing many thresholds");
     const struct {
         const char* name;
         int32_t hits, damagePerHit;
@@ -210,11 +225,7 @@ TEST_F(EnemyThresholdsTest, CrossingManyCostsNoWalkOfTheWholeListForEach) {
             e.AddHPThreshold(t);
             if (t <= kCount / 2) left.push_back(t);
         }
-        const auto deadline = std::chrono::steady_clock::now() + kBound;
-        int32_t hits = 0;
-        for (; hits < tc.hits && std::chrono::steady_clock::now() < deadline; ++hits) e.Damage(tc.damagePerHit);
-        EXPECT_EQ(hits, tc.hits) << "stopped at the bound";
-        EXPECT_LE(std::chrono::steady_clock::now(), deadline);
+        for (int32_t hit = 0; hit < tc.hits; ++hit) e.Damage(tc.damagePerHit);
         EXPECT_EQ(e.GetHP(), kCount / 2 + 1);
         const std::vector<int32_t> thresholds = e.GetHPThresholds();
         EXPECT_EQ(thresholds.size(), left.size());

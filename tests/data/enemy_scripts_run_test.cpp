@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <set>
 #include <string>
@@ -90,68 +91,84 @@ TEST_F(OurEnemyScripts, RunAWaveAndTheBossWithoutAnError) {
     EXPECT_NE(boss->GetAngle(), 0);
 }
 
-// A boss (or the sentinel) made as the stage makes it, hit across each of its
-// phase thresholds in turn, a few hundred frames in every phase.
+// Every boss (each data/enemy/boss_*.lua) and the sentinel, made as the stage
+// makes them, on every difficulty: once the gauge is up, the boss is hit just
+// past each threshold its script registered, highest first, and spends a few
+// hundred frames in each phase. The phases are the script's own: each
+// threshold crossed takes its Storage.phase one on, and each phase fires.
 struct BossCase {
-    const char* type;
+    std::string type;
     std::vector<double> arguments;
-    bool boss;            // made as the stage's boss, with the bar gauge; else the HP ring
-    int hp;
-    std::vector<int> thresholds;
-    const char* label;
-    bool lasers;          // some phase fires lasers
+    bool boss;  // made as the stage's boss, with the bar gauge; else the HP ring
 };
 
-TEST_F(OurEnemyScripts, EveryBossRunsEachPhaseOnEveryDifficulty) {
-    const BossCase cases[] = {
-        {"sentinel", {0}, false, 500, {}, "", false},
-        {"sentinel", {1}, false, 800, {}, "", false},
-        {"boss_leviathan", {}, true, 53000, {39000, 32000, 17000}, "LEVIATHAN", true},
-        {"boss_gardener", {}, true, 60000, {43500, 31500, 17000}, "GARDENER", true},
-    };
+// Loads every enemy type of ours; the bosses among them.
+std::vector<BossCase> LoadOurBosses() {
+    std::vector<BossCase> cases = {{"sentinel", {0}, false}, {"sentinel", {1}, false}};
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy")) {
+        LoadEnemyDefinition(entry.path().string());
+        const std::string type = entry.path().stem().string();
+        if (type.starts_with("boss_")) cases.push_back({type, {}, true});
+    }
+    return cases;
+}
+
+TEST_F(OurEnemyScripts, EveryBossRunsEachPhaseInOrderOnEveryDifficulty) {
     const SavedScriptGlobals saved;
-    for (const char* file : {"boss_gardener", "boss_leviathan", "pod", "sentinel"})
-        LoadEnemyDefinition(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy/" + file + ".lua");
+    const std::vector<BossCase> cases = LoadOurBosses();
+    ASSERT_GE(cases.size(), 5u) << "the sentinel's two kinds and our three bosses at least";
     for (const auto& box : kit.boxes) ADD_FAILURE() << box.text;
     ship->SetPos(192, 400);
+    constexpr int kFramesPerPhase = 420;
     for (const BossCase& c : cases) {
         for (int difficulty = 0; difficulty < 3; ++difficulty) {
-            SCOPED_TRACE(std::string(c.type) + " difficulty " + std::to_string(difficulty));
+            SCOPED_TRACE(c.type + " difficulty " + std::to_string(difficulty));
             SetScriptDifficulty(difficulty);
             world->Clear();
             scene.gauges.clear();
             testing::internal::CaptureStderr();
-            Object_Enemy* enemy = c.boss ? world->NewBoss(192, -40, NameId(c.type), {}) : Spawn(c.type, 192, -40, c.arguments);
+            const NameId type(c.type.c_str());
+            Object_Enemy* enemy = c.boss ? world->NewBoss(192, -40, type, {}) : Spawn(c.type, 192, -40, c.arguments);
             ASSERT_NE(enemy, nullptr);
-            size_t mostBullets = 0;
-            bool sawLaser = false, sawHoming = false;
-            const int phases = static_cast<int>(c.thresholds.size()) + 1;
-            const int framesPerPhase = 420;
-            for (int frame = 1; frame <= phases * framesPerPhase; ++frame) {
-                // Past the next threshold at the start of each phase after the first.
-                if (frame % framesPerPhase == 0 && frame / framesPerPhase < phases)
-                    enemy->Damage(enemy->GetHP() - c.thresholds[frame / framesPerPhase - 1] + 1);
+            const std::string phase = "getStorageElem(" + std::to_string(enemy->GetId()) + ", 'phase') or 0";
+            // Its entrance, up to the gauge that starts the fight.
+            int frame = 0;
+            while (scene.gauges.empty() && frame < kFramesPerPhase) {
                 Frame();
-                EXPECT_EQ(GetControleeStackSize(), 0u) << "frame " << frame;
-                mostBullets = std::max(mostBullets, world->GetEnemyBullets().GetLive().size());
-                for (Object_Bullet* b : LiveBullets()) {
-                    sawLaser = sawLaser || b->IsLaser();
-                    sawHoming = sawHoming || b->IsHomingActive();
+                ++frame;
+            }
+            ASSERT_EQ(scene.gauges.size(), 1u);
+            EXPECT_EQ(scene.gauges[0].enemy, enemy);
+            EXPECT_EQ(scene.gauges[0].max, enemy->GetHP()) << "the gauge starts full";
+            EXPECT_EQ(scene.gauges[0].ring, !c.boss);
+            EXPECT_EQ(scene.gauges[0].label.empty(), !c.boss) << "a boss's bar names it";
+            auto thresholds = enemy->GetHPThresholds();
+            std::sort(thresholds.rbegin(), thresholds.rend());
+            if (c.boss) {
+                EXPECT_GE(thresholds.size(), 2u) << "a boss has three phases at least";
+            }
+            for (size_t k = 0; k <= thresholds.size(); ++k) {
+                SCOPED_TRACE("phase " + std::to_string(k + 1));
+                if (k > 0) {
+                    ASSERT_GT(enemy->GetHP(), thresholds[k - 1]);
+                    enemy->Damage(enemy->GetHP() - thresholds[k - 1] + 1);
                 }
+                std::set<ObjectId> fired;
+                for (int n = 0; n < kFramesPerPhase; ++n) {
+                    Frame();
+                    EXPECT_EQ(GetControleeStackSize(), 0u) << "frame " << n;
+                    for (Object_Bullet* b : LiveBullets()) fired.insert(b->GetId());
+                }
+                if (c.boss) {
+                    EXPECT_EQ(Number(phase), static_cast<double>(k + 1));
+                }
+                EXPECT_GT(fired.size(), 20u) << "the phase fires";
             }
             const std::string errors = testing::internal::GetCapturedStderr();
             EXPECT_EQ(errors.find("stack traceback"), std::string::npos) << errors;
             EXPECT_FALSE(enemy->IsDead());
             EXPECT_FALSE(enemy->IsThreadFinished()) << "its script runs on";
             EXPECT_TRUE(enemy->GetHPThresholds().empty()) << "every phase change was called back";
-            ASSERT_EQ(scene.gauges.size(), 1u);
-            EXPECT_EQ(scene.gauges[0].enemy, enemy);
-            EXPECT_EQ(scene.gauges[0].max, c.hp);
-            EXPECT_EQ(scene.gauges[0].ring, !c.boss);
-            EXPECT_EQ(scene.gauges[0].label, c.label);
-            EXPECT_GT(mostBullets, 20u);
-            EXPECT_EQ(sawLaser, c.lasers);
-            EXPECT_TRUE(sawHoming || c.arguments == std::vector<double>{0});
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -80,12 +82,26 @@ TEST_F(SpritesTest, CenterByRatioAndFollowObject) {
     EXPECT_EQ(s->originY(), h / 4);
 
     struct Thing {
-        double GetAbsoluteX() const { return -3.7; }
-        double GetAbsoluteY() const { return 1e300; }
+        double x, y;
+        double GetAbsoluteX() const { return x; }
+        double GetAbsoluteY() const { return y; }
     };
-    s->FollowObject(Thing{});
+    s->FollowObject(Thing{-3.7, 12.9});
     EXPECT_EQ(s->x(), -3);
-    EXPECT_EQ(s->y(), GObject::kFarOff) << "held far off the screen";
+    EXPECT_EQ(s->y(), 12);
+    // Followed to the double's ends, the sprite is drawn far off every screen,
+    // yet near enough that the few numbers a draw adds to it stay inside int.
+    constexpr double kOffEveryScreen = 1 << 20, kSumsInsideInt = 1 << 25;
+    for (const Thing& far : {Thing{-3.7, 1e300}, Thing{1e300, -1e300}, Thing{-1e300, 0}}) {
+        kit->calls.clear();
+        s->FollowObject(far);
+        s->Draw(0, 0);
+        const auto d = Draws("DrawRotated");
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_GT(std::max(std::abs(d[0].args[0]), std::abs(d[0].args[1])), kOffEveryScreen)
+            << far.x << ", " << far.y;
+        for (int axis : {0, 1}) EXPECT_LT(std::abs(d[0].args[axis]), kSumsInsideInt);
+    }
 }
 
 TEST_F(SpritesTest, StringAlignmentAndPerCharacterCells) {

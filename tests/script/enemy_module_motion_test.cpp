@@ -46,6 +46,40 @@ TEST_F(EnemyModuleMotion, VelocityFunctions) {
     EXPECT_EQ(e->GetVelocityVector(), Vec2(0, 0));
 }
 
+// A script may pass any finite number; what reaches the object is held within
+// 1e15 on each axis (object.h says why). The angle rows turn a held velocity
+// whose speed is above 1e15.
+TEST_F(EnemyModuleMotion, FarPositionsAndVelocitiesAreHeldAtTheFarthest) {
+    struct Case {
+        const char* call;
+        Vec2 position, velocity;
+    };
+    const Case cases[] = {
+        {"SetPos(1e300, -1e300)", {1e15, -1e15}, {1, 2}},
+        {"SetPos(-1e300, 1e300)", {-1e15, 1e15}, {1, 2}},
+        {"SetX(1e300)", {1e15, 20}, {1, 2}},
+        {"SetX(-1e300)", {-1e15, 20}, {1, 2}},
+        {"SetY(1e300)", {10, 1e15}, {1, 2}},
+        {"SetY(-1e300)", {10, -1e15}, {1, 2}},
+        {"SetVelocity(1e300, -1e300)", {10, 20}, {1e15, -1e15}},
+        {"SetVelocity(-1e300, 1e300)", {10, 20}, {-1e15, 1e15}},
+        {"SetVelocity(1e300, 1e300) SetVelocityAngle(0)", {10, 20}, {1e15, 0}},
+        {"SetVelocity(1e300, -1e300) SetVelocityAngle(1024)", {10, 20}, {-1e15, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Object_Enemy* e = Enemy(10, 20);
+        e->SetVelocity(1, 2);
+        Run(c.call, e);
+        // A pixel a frame takes in the table sine's rounding at a half turn,
+        // times a speed of 1e15.
+        EXPECT_EQ(e->GetX(), c.position.x);
+        EXPECT_EQ(e->GetY(), c.position.y);
+        EXPECT_NEAR(e->GetVX(), c.velocity.x, 1);
+        EXPECT_NEAR(e->GetVY(), c.velocity.y, 1);
+    }
+}
+
 TEST_F(EnemyModuleMotion, APushedBulletTakesTheVelocityAndFallsStraightDown) {
     Object_Bullet* bullet = EnemyBullet(50, 20);
     const int id = bullet->GetId();

@@ -100,6 +100,25 @@ TEST_F(StageTimeline, CommandsOfAFrameRunInFileOrderAndPassedFramesAreSkipped) {
                                                    "5: next -1", "9: talk event late"}));
 }
 
+// A short list may come out of any sort in file order (a sort of a handful of
+// elements is an insertion sort), so this one is long: 24 commands of one frame
+// among 24 lines of later frames, all out of frame order.
+TEST_F(StageTimeline, ALongTimelineKeepsTheFileOrderOfEachFrame) {
+    constexpr int kOfOneFrame = 24;
+    std::string csv;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kOfOneFrame; ++i) {
+        csv += std::to_string(44 - i) + ",TALK,late" + std::to_string(i) + "\n";
+        csv += "20,TALK,t" + std::to_string(i) + "\n";
+        expected.push_back("20: talk event t" + std::to_string(i));
+    }
+    for (int i = kOfOneFrame - 1; i >= 0; --i)
+        expected.push_back(std::to_string(44 - i) + ": talk event late" + std::to_string(i));
+    Load(csv);
+    RunFrames(45);
+    EXPECT_EQ(scene.log, expected);
+}
+
 // Editors that save UTF-8 with a byte-order mark put it before the first frame.
 TEST_F(StageTimeline, AByteOrderMarkBeforeTheFirstLineIsPassedOver) {
     Load("\xEF\xBB\xBF" "0,TALK,a\n2,CLEAR\n");

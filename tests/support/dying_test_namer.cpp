@@ -4,14 +4,21 @@
 // name, and the rest of the shard would go unrun with no word why. So the
 // running test's name is kept, and each of those ends writes it to standard
 // error, once. A run that ends well prints nothing of it.
+//
+// So is a test that runs too long: CTest kills a run that passes its TIMEOUT
+// with no word of where it was. Each CTest entry gives its TIMEOUT in
+// ORVENNA_TEST_TIMEOUT too; when nine tenths of it have passed, the running
+// test is named and the run ends as a failure, before CTest's kill.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 // The sanitizers' runtime, when it is linked in, calls this back as it ends
@@ -42,6 +49,51 @@ void WriteError(const char* text, size_t length) {
 }
 
 void WriteError(const char* text) { WriteError(text, strlen(text)); }
+
+// The signal of the run's time limit: a real-time one, which nothing else
+// here sends (the tests' own alarms use SIGALRM).
+int TimeLimitSignal() { return SIGRTMIN; }
+char g_overrun[160];
+
+void OnTimeLimit(int) {
+    if (getpid() != g_testProcess) return;
+    // A death already named is only taking its time to end.
+    if (!g_named.exchange(true)) {
+        WriteError("\n[ TIMEOUT  ] ");
+        if (g_running) {
+            WriteError(g_name, g_nameLength);
+        } else {
+            WriteError("(between tests)");
+        }
+        WriteError(g_overrun);
+    }
+    _exit(EXIT_FAILURE);
+}
+
+// Arms the time limit that ORVENNA_TEST_TIMEOUT gives, if any.
+void StartTimeLimit() {
+    const char* text = std::getenv("ORVENNA_TEST_TIMEOUT");
+    const double limit = text ? std::strtod(text, nullptr) : 0.0;
+    if (!(limit > 0.0)) return;
+    const double fire = limit * 0.9;
+    std::snprintf(g_overrun, sizeof g_overrun,
+                  ": still running %.1f s into this run, whose limit is %.1f s (ORVENNA_TEST_TIMEOUT); "
+                  "the run ends here as failed, and the tests after it did not run\n",
+                  fire, limit);
+    struct sigaction action = {};
+    action.sa_handler = OnTimeLimit;
+    sigemptyset(&action.sa_mask);
+    sigaction(TimeLimitSignal(), &action, nullptr);
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = TimeLimitSignal();
+    timer_t timer;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return;
+    itimerspec when = {};
+    when.it_value.tv_sec = static_cast<time_t>(fire);
+    when.it_value.tv_nsec = static_cast<long>((fire - static_cast<double>(when.it_value.tv_sec)) * 1e9);
+    timer_settime(timer, 0, &when, nullptr);
+}
 
 void NameTheRunningTest(const char* how) {
     if (!g_running || getpid() != g_testProcess || g_named.exchange(true)) return;
@@ -76,6 +128,7 @@ class DyingTestNamer : public testing::EmptyTestEventListener {
         std::atexit([] { NameTheRunningTest("exit"); });
         std::at_quick_exit([] { NameTheRunningTest("quick_exit"); });
         g_testProcess = getpid();
+        StartTimeLimit();
     }
     void OnTestStart(const testing::TestInfo& test) override {
         size_t length = 0;

@@ -1,6 +1,8 @@
 // A test that ends the whole test process is named in the output, though
-// --gtest_brief=1 names only the tests that fail: each way of dying is shown
-// by a hidden test, run by this same program in a child process.
+// --gtest_brief=1 names only the tests that fail, and the process still ends
+// as it would have; so is a test that runs past the run's time limit, and
+// that run ends as a failure. Each way of dying is shown by a hidden test, run
+// by this same program in a child process.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,8 +30,12 @@ extern "C" {
 namespace {
 
 constexpr char kDeathVariable[] = "ORVENNA_TEST_DEATH";
+constexpr char kTimeLimitVariable[] = "ORVENNA_TEST_TIMEOUT";
 // A child that neither dies nor ends by then is killed by its alarm.
 constexpr unsigned kChildSeconds = 60;
+// The exit status the sanitizer's report ends the child with: its own, so
+// that it cannot be mistaken for another end.
+constexpr int kSanitizerStatus = 23;
 
 void Die(const std::string& how) {
     if (how == "fault") {
@@ -41,7 +49,9 @@ void Die(const std::string& how) {
         lua_pushliteral(L, "an error outside any protected call");
         lua_error(L);
     } else if (how == "quick_exit") {
-        std::quick_exit(1);
+        std::quick_exit(3);
+    } else if (how == "overrun") {
+        std::this_thread::sleep_for(std::chrono::seconds(kChildSeconds));
     } else if (how == "heap overflow") {
         const std::unique_ptr<char[]> block(new char[8]);
         volatile size_t past = 8;  // unknown to the compiler, seen by the sanitizer
@@ -75,16 +85,27 @@ struct ChildRun {
     std::string output;
 };
 
+bool StartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+
 // This program, running only the hidden tests with the death asked for, in
-// the environment of a shard but not as one.
-ChildRun RunHiddenTests(const std::string& how) {
+// the environment of a shard but not as one, with the time limit given (none
+// when empty).
+ChildRun RunHiddenTests(const std::string& how, const std::string& timeLimit = "") {
     const ScopedTempDir dir;
     const std::string outputPath = dir.path() + "/output";
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "GTEST_", 6) != 0 && std::strncmp(*entry, kDeathVariable, sizeof kDeathVariable - 1) != 0)
+    std::string sanitizerOptions = "ASAN_OPTIONS=";
+    for (char** entry = environ; *entry; ++entry) {
+        if (StartsWith(*entry, "ASAN_OPTIONS=")) {
+            sanitizerOptions = std::string(*entry) + ":";
+        } else if (!StartsWith(*entry, "GTEST_") && !StartsWith(*entry, kDeathVariable) &&
+                   !StartsWith(*entry, kTimeLimitVariable)) {
             environment.emplace_back(*entry);
+        }
+    }
+    environment.push_back(sanitizerOptions + "exitcode=" + std::to_string(kSanitizerStatus));
     environment.push_back(std::string(kDeathVariable) + "=" + how);
+    if (!timeLimit.empty()) environment.push_back(std::string(kTimeLimitVariable) + "=" + timeLimit);
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -113,16 +134,35 @@ size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-TEST(DyingTest, IsNamedInTheOutput) {
-    std::vector<std::string> deaths = {"fault", "abort", "lua panic", "quick_exit"};
+// How the child ended: "signal N" or "status N".
+std::string End(int status) {
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    if (WIFEXITED(status)) return "status " + std::to_string(WEXITSTATUS(status));
+    return "neither " + std::to_string(status);
+}
+
+std::string Signal(int signal) { return "signal " + std::to_string(signal); }
+std::string Status(int status) { return "status " + std::to_string(status); }
+
+TEST(DyingTest, IsNamedInTheOutputAndTheRunEndsAsItWould) {
+    struct Death {
+        std::string how, end;
+    };
+    std::vector<Death> deaths = {
 #ifdef __SANITIZE_ADDRESS__
-    deaths.push_back("heap overflow");
+        {"fault", Status(kSanitizerStatus)},  // the sanitizer reports it
+        {"heap overflow", Status(kSanitizerStatus)},
+#else
+        {"fault", Signal(SIGSEGV)},
 #endif
-    for (const std::string& how : deaths) {
-        SCOPED_TRACE(how);
-        const ChildRun run = RunHiddenTests(how);
-        EXPECT_FALSE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-        EXPECT_FALSE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGALRM) << "hung:\n" << run.output;
+        {"abort", Signal(SIGABRT)},
+        {"lua panic", Status(EXIT_FAILURE)},  // Lua's panic exits so
+        {"quick_exit", Status(3)},
+    };
+    for (const Death& death : deaths) {
+        SCOPED_TRACE(death.how);
+        const ChildRun run = RunHiddenTests(death.how);
+        EXPECT_EQ(End(run.status), death.end) << run.output;
         // Once, though a fault may be seen both by the signal handler and by
         // the sanitizer's report that follows it.
         EXPECT_EQ(Count(run.output, "[  DIED    ] HiddenDyingTest.Dies: the test process ended inside it ("), 1u)
@@ -131,8 +171,24 @@ TEST(DyingTest, IsNamedInTheOutput) {
     }
     // A run that ends well says nothing of it.
     const ChildRun run = RunHiddenTests("");
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    EXPECT_EQ(End(run.status), Status(0)) << run.output;
     EXPECT_EQ(run.output.find("DIED"), std::string::npos) << run.output;
+}
+
+// The hidden test would sleep out the child's alarm; a limit of 2 s ends it at
+// 1.8 s, named, as a failure. A run that ends within its limit is not touched.
+TEST(TestTimeLimit, NamesTheTestThatRunsTooLongAndFailsTheRun) {
+    const ChildRun overrun = RunHiddenTests("overrun", "2");
+    EXPECT_EQ(End(overrun.status), Status(EXIT_FAILURE)) << overrun.output;
+    EXPECT_EQ(Count(overrun.output, "[ TIMEOUT  ] HiddenDyingTest.Dies: still running 1.8 s into this run, whose "
+                                    "limit is 2.0 s (ORVENNA_TEST_TIMEOUT)"),
+              1u)
+        << overrun.output;
+    EXPECT_EQ(overrun.output.find("DIED"), std::string::npos) << overrun.output;
+
+    const ChildRun inTime = RunHiddenTests("", "60");
+    EXPECT_EQ(End(inTime.status), Status(0)) << inTime.output;
+    EXPECT_EQ(inTime.output.find("TIMEOUT"), std::string::npos) << inTime.output;
 }
 
 }  // namespace

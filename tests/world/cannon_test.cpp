@@ -52,34 +52,51 @@ TEST_F(CannonTest, CannonIndexesOutOfRangeMeanCannonZero) {
 }
 
 // Each data script sets only what it uses: the rest of every cannon is these.
-TEST_F(CannonTest, ANewCannonStartsFromItsDefaults) {
-    const Cannon& c = enemy.GetCannon(enemy.CreateCannon());
-    EXPECT_EQ(c.speed, 1.0);
-    const struct {
-        const char* field;
-        int64_t value, expected;
-    } fields[] = {
-        {"offsetX", c.offsetX, 0},
-        {"offsetY", c.offsetY, 0},
-        {"angle", c.angle, 0},
-        {"muzzleDistance", c.muzzleDistance, 0},
-        {"deflection", c.deflection, 0},
-        {"wayAngle", c.wayAngle, 0},
-        {"speedStep", c.speedStep, 1},
-        {"kind", static_cast<int32_t>(c.kind), static_cast<int32_t>(CannonBulletKind::Normal)},
-        {"graphic", c.graphic, 1},
-        {"laserLength", c.laserLength, 100},
-        {"laserWidth", c.laserWidth, 2},
-        {"life", c.life, 0},
-        {"expandDuration", c.expandDuration, 24},
-        {"z", c.z, 0},
-        {"homingWindow", c.homingWindow, 341},
-        {"homingTurn", c.homingTurn, 11},
-        {"follow", c.follow, false},
-        {"proof", c.proof, false},
-        {"shotSound", c.shotSound.value(), 0},
-    };
-    for (const auto& f : fields) EXPECT_EQ(f.value, f.expected) << f.field;
+// A cannon the script never tuned fires a plain bullet of graphic 1 from the
+// enemy's own position along angle 0 at a pixel a frame, free of the enemy and
+// with no end of its own; its columns space by a pixel over 24 frames, its ways
+// all fly one way, and made a laser it reaches 100 px in 24 frames, 2 px wide.
+TEST_F(CannonTest, ANewCannonFiresPlainBulletsFromTheEnemyAlongAngleZero) {
+    const int32_t index = enemy.CreateCannon();
+    ASSERT_NE(enemy.FireSingleShot(index), 0);
+    Object_Bullet& b = *pool.fired[0];
+    EXPECT_EQ(b.GetPosition(), Vec2(100, 50));
+    EXPECT_EQ(b.GetFollowee(), nullptr);
+    EXPECT_EQ(b.GetGraphicType(), 1);
+    EXPECT_FALSE(b.IsLaser());
+    EXPECT_FALSE(b.IsEnemyHoming());
+    EXPECT_FALSE(b.IsCancelProof());
+    EXPECT_EQ(b.look.z, 0);
+    for (int frame = 0; frame < 100; ++frame) b.Update();
+    EXPECT_FALSE(b.IsDead());
+    EXPECT_EQ(b.GetPosition(), Vec2(200, 50));
+
+    pool.SetCapacity(6);
+    enemy.FireStraightShot(index, 2);
+    enemy.FireNWayShot(index, 3, 1);
+    ASSERT_EQ(pool.fired.size(), 5u);
+    for (int frame = 1; frame <= 24; ++frame) {
+        for (Object_Bullet* bullet : pool.fired) bullet->Update();
+        if (frame == 23) {
+            EXPECT_LT(Speed(*pool.fired[1]), 1.0 - 1e-9);
+        }
+    }
+    EXPECT_NEAR(Speed(*pool.fired[1]), 1.0, 1e-12);
+    EXPECT_NEAR(pool.fired[0]->GetX() - pool.fired[1]->GetX(), 1.0, 0.1);
+    for (int way = 2; way < 5; ++way) ExpectHeading(*pool.fired[way], 0, 1.0);
+
+    enemy.GetCannon(index).kind = CannonBulletKind::Laser;
+    ASSERT_NE(enemy.FireSingleShot(index), 0);
+    Object_Bullet& laser = *pool.fired[5];
+    EXPECT_TRUE(laser.IsLaser());
+    EXPECT_EQ(laser.GetHitRadius(), 2);
+    for (int frame = 1; frame <= 25; ++frame) {
+        laser.Update();
+        if (frame == 23) {
+            EXPECT_LT(laser.GetLaserLength(), 100);
+        }
+    }
+    EXPECT_EQ(laser.GetLaserLength(), 100);
 }
 
 // A homing bullet from a cannon the script never tuned turns toward the player by

@@ -3,6 +3,8 @@
 // frame is their step 1; the ship's own movers take their first step a frame later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "world/mikoto_fixture.h"
@@ -26,7 +28,9 @@ protected:
 
 }  // namespace
 
-// The Kongou bomb shields the ship by its own invincibility time instead.
+// The Kongou bomb shields the ship by its own invincibility time instead; an
+// enemy kept on it would not stay (see
+// AnAntiBombEnemyOnTheKongouShipLeavesTheAreaUnhurtAtTheDashsEnd).
 TEST_F(MikotoTest, TheBombsKeepTheShipFromAnEnemysBody) {
     for (int weapon : {Object_Player_Mikoto::kGalm, Object_Player_Mikoto::kEl}) {
         SCOPED_TRACE(weapon);
@@ -243,6 +247,41 @@ TEST_F(MikotoBombTest, KongouBombCarriesTheShipAndEndsEarly) {
         EXPECT_EQ(mikoto->IsInvincible(), step < 250);
     }
     EXPECT_LT(mikoto->GetX(), 100);  // free again
+}
+
+// An anti-bomb enemy kept on the Kongou-bombing ship dies, but not by the
+// bomb: the dash takes the ship to y -100, the area's top edge, and ten steps
+// of -54.8 leave it a hair past the edge (-100.00000000000033). The enemy put
+// there is out of the area and gone, its HP whole. Held on the edge itself it
+// lives through the bomb; an enemy that is not anti-bomb is hit on the way.
+TEST_F(MikotoBombTest, AnAntiBombEnemyOnTheKongouShipLeavesTheAreaUnhurtAtTheDashsEnd) {
+    constexpr int32_t kWhole = std::numeric_limits<int32_t>::max();
+    struct Case {
+        bool antiBomb, heldInside;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "anti-bomb " << c.antiBomb << ", held inside " << c.heldInside);
+        StartBomb(4);
+        Object_Enemy* enemy = Enemy(mikoto->GetX(), mikoto->GetY());
+        ASSERT_NE(enemy, nullptr);
+        enemy->SetHP(kWhole);
+        enemy->SetAntiBomb(c.antiBomb);
+        int gone = 0;  // the step the enemy was gone in
+        for (int step = 1; step <= 160 && !gone; ++step) {
+            const Vec2 at = mikoto->GetPosition();
+            enemy->SetPos(at.x, c.heldInside ? std::max(at.y, -100.0) : at.y);
+            Frame();
+            if (enemy->IsDead()) gone = step;
+        }
+        EXPECT_EQ(gone != 0, !c.heldInside);
+        EXPECT_EQ(enemy->GetHP() == kWhole, c.antiBomb);
+        if (!c.heldInside) {
+            // The ship ends its dash on step 50; the enemy is put there on the next.
+            EXPECT_EQ(gone, 51);
+            EXPECT_LT(enemy->GetY(), -100);
+            EXPECT_TRUE(enemy->IsOutOfArea());
+        }
+    }
 }
 
 TEST_F(MikotoBombTest, KongouBombTrailsAndWaves) {

@@ -217,6 +217,10 @@ std::string BoxPidFile(pid_t test) { return ::testing::TempDir() + "watchdog_box
         std::fprintf(stderr, "box [%s]\n", shown.caption.c_str());
         const pid_t box = fork();
         if (box == 0) {
+            // Off the test's pipes, which are read until every writer has gone.
+            const int none = open("/dev/null", O_WRONLY);
+            for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) dup2(none, fd);
+            closefrom(3);
             for (;;) pause();
         }
         std::ofstream(BoxPidFile(getppid())) << box;

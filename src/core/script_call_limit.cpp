@@ -36,16 +36,17 @@ ScriptCallBudget::ScriptCallBudget(const char* what, const char* about)
       what_(what || !outer_ ? what : outer_->what_),
       about_(what || !outer_ ? about : outer_->about_) {
     g_current = this;
-    NameWatchedCall(what_, about_);
     if (!outer_) ArmScriptWatchdog();
+    // An inner call without a name of its own goes on under its outer one's.
+    if (!outer_ || what) NameWatchedCall(what_, about_);
 }
 
 ScriptCallBudget::~ScriptCallBudget() {
     g_current = outer_;
-    if (outer_) {
-        NameWatchedCall(outer_->what_, outer_->about_);
-    } else {
+    if (!outer_) {
         DisarmScriptWatchdog();
+    } else if (what_ != outer_->what_ || about_ != outer_->about_) {
+        NameWatchedCall(outer_->what_, outer_->about_);
     }
 }
 

@@ -44,8 +44,8 @@ void WatchScriptCalls(lua_State* L);
 class ScriptCallBudget {
 public:
     // what and about name the call in the watchdog's message (the function
-    // or file, and whose it is); both must outlive the call. An inner budget
-    // without them is named by its outer one.
+    // or file, and whose it is); both must outlive the call (the watchdog
+    // copies them). An inner budget without them is named by its outer one.
     explicit ScriptCallBudget(const char* what = nullptr, const char* about = nullptr);
     ~ScriptCallBudget();
     ScriptCallBudget(const ScriptCallBudget&) = delete;

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include "kit/backend.h"
 
@@ -141,6 +145,19 @@ void Log(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+void TryLog(std::string_view text) {
+    std::string line(text);
+    if (line.empty() || line.back() != '\n') line += '\n';
+    std::string_view left = line;
+    while (!left.empty()) {
+        pollfd ready{STDERR_FILENO, POLLOUT, 0};
+        if (poll(&ready, 1, 0) != 1 || !(ready.revents & POLLOUT)) return;
+        const ssize_t written = write(STDERR_FILENO, left.data(), left.size());
+        if (written <= 0) return;
+        left.remove_prefix(static_cast<size_t>(written));
+    }
 }
 
 void DebugLog(std::string_view text) {

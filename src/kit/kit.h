@@ -112,6 +112,10 @@ void ShowMessage(const std::string& text, const std::string& caption);
 
 // One line to standard error: what a player or a modder needs to see.
 void Log(std::string_view text);
+// The same line, but only as far as standard error takes it at once: it never
+// waits on the stream, a lock or a reader (a full pipe drops the line). For
+// a thread that must not be held up by one that is stuck writing.
+void TryLog(std::string_view text);
 // A debug line for the game's developers, never shown to a player: dropped
 // unless the environment variable ORVENNA_DEBUG is "1", then written as Log.
 void DebugLog(std::string_view text);

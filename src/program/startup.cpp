@@ -8,6 +8,7 @@
 #include "core/input.h"
 #include "core/script_host.h"
 #include "core/script_limit_settings.h"
+#include "core/script_watchdog.h"
 #include "core/setting_tables.h"
 #include "core/sound.h"
 #include "core/trig.h"
@@ -36,6 +37,8 @@ StartupSteps DefaultStartupSteps() {
         // to run, so that a game whose data cannot be read at all says so by
         // its missing script rather than by its first missing setting.
         if (kit::FileSize(path) >= 0) SetScriptCallLimitsFromSettings();
+        // Each start-up file is a unit of time of its own, as a frame is.
+        AdvanceScriptWatchdogFrame();
         return RunScriptFile(path, GetScriptState());
     };
     s.closeScriptState = CloseScriptState;

@@ -44,6 +44,8 @@ BaseScene* BaseScene::Run() {
     changeState_ = 0;
     locked_ = false;
     nextScene_ = nullptr;
+    // A scene's start is a unit of time of its own, as a frame is.
+    AdvanceScriptWatchdogFrame();
     Start();
     running_ = true;
     while (running_) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/script_host.h"
+#include "core/script_watchdog.h"
 #include "display/graphic_definitions.h"
 #include "kit/kit.h"
 
@@ -82,6 +83,8 @@ void LoadEnemyDefinitions() {
 }
 
 void LoadEnemyDefinition(const std::string& path) {
+    // Each enemy file is a unit of time of its own, as a frame is.
+    AdvanceScriptWatchdogFrame();
     lua_State* L = GetScriptState();
     ScriptHost host(L);
     if (kit::FileSize(path) == -1) {

@@ -7,17 +7,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
@@ -105,32 +110,184 @@ TEST(ScriptWatchdog, NamesTheCallAndTheLastLineSeen) {
     }
 }
 
-// Many calls, each short, that together run several times the limit, then
-// a long wait outside any call. Spread over frames (one call a frame, as the
-// game spreads its hooks), they never come near the limit; within one frame
-// they hold it up as one long call would, and the game ends naming the last.
-[[noreturn]] void RunManyShortCalls(bool frameByFrame) {
+// Many calls, each short beside the limit (a loaded machine may hold one
+// up for a fifth of it), that together run twice the limit, then a wait
+// outside any call longer than the limit. Spread over frames (one call a
+// frame, as the game spreads its hooks), they never come near the limit;
+// within one frame they hold it up as one long call would, and the game ends
+// naming the last. A call waits in the game (a C call) or on a command it
+// runs: a child's exit is no sign of a stop.
+constexpr char kWaitInTheGame[] = "";
+constexpr char kWaitOnACommand[] = "os.execute('sleep 0.01')";
+
+[[noreturn]] void RunManyShortCalls(bool frameByFrame, const char* wait) {
     alarm(kAlarmSeconds);
-    SetScriptCallTimeLimit(0.2);
+    SetScriptCallTimeLimit(1);
     lua_State* L = WatchedState();
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 200; ++i) {
         if (frameByFrame) AdvanceScriptWatchdogFrame();
         ScriptCallBudget budget(i % 2 ? "odd" : "even", "the frame");
-        RunChunk(L, "for i = 1, 3000 do end");
-        std::this_thread::sleep_for(10ms);
+        RunChunk(L, std::string("for i = 1, 3000 do end ") + wait);
+        if (!*wait) std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(800ms);
+    std::this_thread::sleep_for(1200ms);
     lua_close(L);
     std::exit(0);
 }
 
 TEST(ScriptWatchdog, AddsUpTheCallsOfOneFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunManyShortCalls(true), ::testing::ExitedWithCode(0), Not(HasSubstr("orvenna:")));
-    EXPECT_EXIT(RunManyShortCalls(false), ::testing::ExitedWithCode(1),
-                ::testing::AllOf(HasSubstr("orvenna: Script calls have held up one frame of the game for 0.2 "
-                                           "seconds, so the game ends.\nThe last call: "),
-                                 ::testing::ContainsRegex("The last call: (odd|even) of 'the frame'\n")));
+    EXPECT_EXIT(RunManyShortCalls(true, kWaitInTheGame), ::testing::ExitedWithCode(0), Not(HasSubstr("orvenna:")));
+    for (const char* wait : {kWaitInTheGame, kWaitOnACommand}) {
+        SCOPED_TRACE(wait);
+        EXPECT_EXIT(RunManyShortCalls(false, wait), ::testing::ExitedWithCode(1),
+                    ::testing::AllOf(HasSubstr("orvenna: Script calls have held up one frame of the game for 1 "
+                                               "second, so the game ends.\nThe last call: "),
+                                     ::testing::ContainsRegex("The last call: (odd|even) of 'the frame'\n")));
+    }
+}
+
+// A stuck call that runs commands (each child's exit a signal to the
+// process) or stops and continues its own process again and again still
+// runs, and is ended as any other.
+TEST(ScriptWatchdog, ChildrenAndStopsOfItsOwnDoNotHideAStuckCall) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* code : {"while true do os.execute('true') end",
+                             "while true do os.execute('kill -STOP $PPID; kill -CONT $PPID') end"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EXIT(RunStuck(code, 0.3), ::testing::ExitedWithCode(1),
+                    ::testing::AllOf(HasSubstr(std::string(kEnded) + "0.3 seconds, so the game ends.\n"),
+                                     HasSubstr("The call: outer of 'the outer owner'\n")));
+    }
+}
+
+// A pipe nobody reads, full: a write to it waits for good.
+int FullPipe() {
+    int ends[2];
+    if (pipe(ends) != 0) std::exit(2);
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (write(ends[1], block.data(), block.size()) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, 0);
+    return ends[1];
+}
+
+// The stuck call itself blocked writing to standard output or error, which
+// go to a pipe nobody reads: the watchdog ends the game all the same,
+// whatever of its message the pipe cannot take.
+[[noreturn]] void RunStuckWritingTo(const std::vector<int>& outputs, const char* code) {
+    const int full = FullPipe();
+    for (const int fd : outputs) dup2(full, fd);
+    RunStuck(code, 0.3);
+}
+
+TEST(ScriptWatchdog, NeverWaitsOnTheOutput) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::pair<std::vector<int>, const char*> cases[] = {
+        // print holds standard output's lock; the message goes to error, as full.
+        {{STDOUT_FILENO, STDERR_FILENO}, "while true do print('x') end"},
+        // The stuck write holds standard error's lock.
+        {{STDERR_FILENO}, "while true do io.stderr:write('x') end"},
+        // Standard output's buffer holds what was printed; the pipe takes none of it.
+        {{STDOUT_FILENO}, "io.stdout:setvbuf('full') io.stdout:write(('x'):rep(100)) while true do end"},
+    };
+    for (const auto& [outputs, code] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EXIT(RunStuckWritingTo(outputs, code), ::testing::ExitedWithCode(1), ::testing::_);
+    }
+}
+
+// One call that outlasts the limit by waiting on a command, then returns,
+// and the game plays on (a frame, a short call each) until asked to close,
+// as the play back end turns SIGTERM into a closed window. The box,
+// meanwhile, stays open: it is shown by a child process (as SDL shows one
+// on X11), which writes its number to a file; the player reads it, then
+// sends SIGTERM.
+std::atomic<bool> g_closed{false};
+std::atomic<int> g_frames{0};
+
+std::string BoxPidFile(pid_t test) { return ::testing::TempDir() + "watchdog_box_" + std::to_string(test); }
+
+[[noreturn]] void PlayBehindTheBox() {
+    alarm(kAlarmSeconds);
+    static kit::headless::HeadlessBackend& backend = kit::headless::Install();
+    if (kit::Init() != 0) std::exit(2);
+    backend.onBox = [](const kit::headless::Box& shown) {
+        std::fprintf(stderr, "box [%s]\n", shown.caption.c_str());
+        const pid_t box = fork();
+        if (box == 0) {
+            // Off the test's pipes, which are read until every writer has gone.
+            const int none = open("/dev/null", O_WRONLY);
+            for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) dup2(none, fd);
+            closefrom(3);
+            for (;;) pause();
+        }
+        std::ofstream(BoxPidFile(getppid())) << box;
+        const int before = g_frames.load();
+        std::this_thread::sleep_for(1s);
+        std::fprintf(stderr, "frames behind the box: %d\n", g_frames.load() - before);
+        kill(getpid(), SIGTERM);
+        std::this_thread::sleep_for(1s);
+    };
+    std::signal(SIGTERM, [](int) { g_closed = true; });
+    SetScriptCallTimeLimit(0.3);
+    lua_State* L = WatchedState();
+    for (int frame = 0; !g_closed; ++frame) {
+        AdvanceScriptWatchdogFrame();
+        ++g_frames;
+        ScriptCallBudget budget("frame");
+        RunChunk(L, frame == 0 ? "os.execute('sleep 0.6')" : "");
+        std::this_thread::sleep_for(10ms);
+    }
+    std::exit(0);
+}
+
+bool ProcessGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string self, name, state;
+    // A child left to a parent that does not reap it stays as a zombie.
+    return !(stat >> self >> name >> state) || state == "Z";
+}
+
+TEST(ScriptWatchdog, TheGameEndsAsItsBoxSays) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string pidFile = BoxPidFile(getpid());
+    EXPECT_EXIT(PlayBehindTheBox(), ::testing::ExitedWithCode(1),
+                ::testing::AllOf(HasSubstr("box [Script not responding]"), HasSubstr("frames behind the box: 0\n")));
+    pid_t box = 0;
+    ASSERT_TRUE(std::ifstream(pidFile) >> box);
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (!ProcessGone(box) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(ProcessGone(box)) << "the box's process outlived the game";
+    if (!ProcessGone(box)) kill(box, SIGKILL);
+    std::remove(pidFile.c_str());
+}
+
+// Calls each named by a text that its owner frees as the call returns,
+// many to a frame, each far shorter than the time between them: the
+// watchdog decides while one runs, but writes its message after it has
+// returned. The message names one of them as it was.
+[[noreturn]] void NameCallsWithFreedTexts() {
+    alarm(kAlarmSeconds);
+    SetScriptCallTimeLimit(0.02);
+    for (;;) {
+        auto name = std::make_unique<std::string>("a call named by a text of its own");
+        {
+            ScriptCallBudget budget(name->c_str(), "the loop");
+            const auto end = std::chrono::steady_clock::now() + 2us;
+            while (std::chrono::steady_clock::now() < end) {
+            }
+        }
+        name.reset();
+        std::this_thread::sleep_for(20us);
+    }
+}
+
+TEST(ScriptWatchdog, NamesTheCallFromItsOwnCopy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(NameCallsWithFreedTexts(), ::testing::ExitedWithCode(1),
+                HasSubstr("The last call: a call named by a text of its own of 'the loop'\n"));
 }
 
 // A process stopped and continued many times inside one call: only the time

@@ -91,14 +91,36 @@ void PrintTo(const StuckCall& row, std::ostream* out) { *out << row.name; }
 // stage 1 to its first drones near pump 250; by 420 they have come and fired.
 constexpr int kOkEvery = 30;
 constexpr int kStagePlayed = 420;
-// A backstop for a watchdog that never fires: the row fails, killed by the alarm.
-constexpr unsigned kAlarmSeconds = 60;
+// A backstop for a watchdog that never fires: the row fails, killed by the
+// alarm, once the game has gone this long without a frame (a stuck call
+// holds them all up; start-up pumps between its batches and files).
+constexpr unsigned kQuietSeconds = 10;
 
 const std::string kBox = "box [Script not responding] A script call has not returned to the game within ";
 const std::string kOneSecond = kBox + "1 second, so the game ends.";
 const std::string kDroneMain = "The call: main of 'drone'\n";
 const std::string kLastLine = "The last line seen running: ";
 const std::string kSystemScript = "data/script/system.lua";
+
+const std::string kCommonScript = "data/script/common.lua";
+
+// Busy for that many seconds of the processor's time.
+std::string BusyFor(double seconds) {
+    return "do local t = os.clock() repeat until os.clock() - t > " + std::to_string(seconds) + " end\n";
+}
+
+// Common.lua and system.lua each busy for a fifth of the 0.5 s limit, and 40
+// more enemy files busy for the time given.
+std::vector<FileEdit> ManyStartUpFilesOf(double seconds) {
+    std::vector<FileEdit> edits = {{kCommonScript, "", BusyFor(0.1)}, {kSystemScript, "", BusyFor(0.1)}};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "busy" + std::to_string(i);
+        edits.push_back({"data/enemy/" + name + ".lua", "",
+                         "setting = { name = \"" + name + "\", graph = \"enemy6\", hp = 1, r = 8 }\n" +
+                             BusyFor(seconds)});
+    }
+    return edits;
+}
 
 std::vector<StuckCall> Rows() {
     return {
@@ -135,13 +157,20 @@ std::vector<StuckCall> Rows() {
         // ... as is one that waits on a command that takes longer.
         {"StartUpScriptWaitsOnACommand", {{kSystemScript, "", "os.execute('sleep 3')\n"}}, "1", 1,
          {kOneSecond, "The call: data/script/system.lua\n"}, ""},
+        // A loop of commands: each child's exit is a signal to the game, but
+        // not a stop, and the count would take hours.
+        {"StartUpScriptRunsCommandsForEver", {{kCommonScript, "", "while true do os.execute('true') end\n"}}, "1", 1,
+         {kOneSecond, "The call: data/script/common.lua\n"}, ""},
         // Nothing stuck: the stage plays on to the close, far past the limit.
         {"NormalPlayUnderAShortLimit", {}, "0.5", 0, {"pumps 420\n"}, ""},
+        // Start-up files that together take far longer than the limit, each
+        // well within it: each is a unit of time of its own.
+        {"StartUpFilesEachWithinTheLimit", ManyStartUpFilesOf(0.03), "0.5", 0, {"pumps 420\n"}, ""},
     };
 }
 
 [[noreturn]] void RunGameOn(const StuckCall& row) {
-    alarm(kAlarmSeconds);
+    alarm(kQuietSeconds);
     g_tree = std::make_unique<ScopedTempDir>();
     const fs::path root = g_tree->path();
     LinkSourceFolder(root.string(), "data");
@@ -153,7 +182,10 @@ std::vector<StuckCall> Rows() {
     g_kit = &kit::headless::Install();
     g_kit->logCalls = false;
     g_kit->closeAfterPumps = kStagePlayed;
-    g_kit->onPump = [](int pump) { g_kit->keys[kKeyZ] = pump % kOkEvery == 0; };
+    g_kit->onPump = [](int pump) {
+        alarm(kQuietSeconds);
+        g_kit->keys[kKeyZ] = pump % kOkEvery == 0;
+    };
     std::atexit(EchoBoxesAndClean);
     std::at_quick_exit(EchoBoxesAndClean);
     std::exit(RunProgram(DefaultStartupSteps()));

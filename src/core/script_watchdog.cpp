@@ -258,6 +258,29 @@ void SleepUntil(int64_t ns) {
     }
 }
 
+// The time the watchdog's thread has spent waiting for a processor, from the
+// kernel's scheduler statistics (its own thread's, so read from that thread);
+// 0 where the kernel keeps none.
+class TurnWaits {
+public:
+    TurnWaits() : fd_(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    TurnWaits(const TurnWaits&) = delete;
+    TurnWaits& operator=(const TurnWaits&) = delete;
+
+    int64_t Ns() const {
+        char text[96];
+        const ssize_t got = fd_ < 0 ? -1 : pread(fd_, text, sizeof text - 1, 0);
+        if (got <= 0) return 0;
+        text[got] = '\0';
+        unsigned long long ran = 0;
+        unsigned long long waited = 0;
+        return std::sscanf(text, "%llu %llu", &ran, &waited) == 2 ? static_cast<int64_t>(waited) : 0;
+    }
+
+private:
+    int fd_;
+};
+
 // ------------------------------------------------------------- watching --
 
 // After a continue, ticks this short for a while: a process stopped again
@@ -277,10 +300,12 @@ constexpr int64_t kStepAfterAContinue = 1'000'000;
 // Time the process was stopped is not the scripts'. A job-control stop ends
 // with a continue, which a handler counts: a tick in which one came counts
 // nothing. A debugger's break continues the process without a signal, but
-// the tick then wakes late: one that ends more than a step past its time
-// counts nothing either. A tick merely late (a loaded machine) counts its
-// step, never its lateness, so a stuck call on a loaded machine ends within
-// twice the limit. Nor does a tick count while a box the game shows is open.
+// the tick then wakes late, by more than it waited for a processor: one
+// whose lateness, less that wait, passes a step counts nothing either. A
+// loaded machine makes ticks late too, but by the wait alone: such a tick
+// counts its step, never its lateness, so a stuck call on a loaded machine
+// ends within about twice the limit. Nor does a tick count while a box the
+// game shows is open.
 [[noreturn]] void Watch() {
     uint64_t frame = frameNumber.load(std::memory_order_relaxed);
     uint64_t seenPausesEnded = pausesEnded.load(std::memory_order_acquire);
@@ -288,6 +313,8 @@ constexpr int64_t kStepAfterAContinue = 1'000'000;
     uint64_t firstCall = 0;
     int64_t countedNs = 0;
     int64_t shortTicksUntil = 0;
+    const TurnWaits turnWaits;
+    int64_t waited = turnWaits.Ns();
     int64_t tickStart = NowNs();
     CallText seen;
     for (;;) {
@@ -296,7 +323,8 @@ constexpr int64_t kStepAfterAContinue = 1'000'000;
         const int64_t step = tickStart < shortTicksUntil ? std::min(kStepAfterAContinue, fullStep) : fullStep;
         SleepUntil(tickStart + step);
         const int64_t now = NowNs();
-        const int64_t late = now - (tickStart + step);
+        const int64_t waitedBefore = std::exchange(waited, turnWaits.Ns());
+        const int64_t stopped = now - (tickStart + step) - (waited - waitedBefore);
         tickStart = now;
         const uint64_t continues = g_continues.load(std::memory_order_relaxed);
         const bool continued = continues != std::exchange(seenContinues, continues);
@@ -312,7 +340,7 @@ constexpr int64_t kStepAfterAContinue = 1'000'000;
             seen = {};
             continue;
         }
-        if (call == 0 || paused || continued || late > fullStep) continue;
+        if (call == 0 || paused || continued || stopped > fullStep) continue;
         if (countedNs == 0) firstCall = call;
         countedNs += step;
         // The name as it stands now, in case the call ends before the message.

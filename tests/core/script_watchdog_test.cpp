@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -73,8 +76,8 @@ int InnerCall(lua_State* L) {
     return 0;
 }
 
-[[noreturn]] void RunStuck(const std::string& code, double seconds) {
-    alarm(kAlarmSeconds);
+[[noreturn]] void RunStuck(const std::string& code, double seconds, unsigned alarmSeconds = kAlarmSeconds) {
+    alarm(alarmSeconds);
     SetScriptCallTimeLimit(seconds);
     lua_State* L = WatchedState();
     lua_register(L, "inner", InnerCall);
@@ -159,6 +162,37 @@ TEST(ScriptWatchdog, ChildrenAndStopsOfItsOwnDoNotHideAStuckCall) {
                     ::testing::AllOf(HasSubstr(std::string(kEnded) + "0.3 seconds, so the game ends.\n"),
                                      HasSubstr("The call: outer of 'the outer owner'\n")));
     }
+}
+
+// A loaded machine: the process held to one processor, shared with busy
+// threads that the watchdog's thread, given the lowest priority, must wait
+// behind, so every one of its ticks wakes late. Waiting for a turn is no
+// stop: the stuck call is ended.
+[[noreturn]] void RunStuckOnABusyProcessor() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    SetScriptCallTimeLimit(0.05);  // starts the watchdog's thread
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const id_t thread = static_cast<id_t>(std::stol(task.path().filename()));
+        if (thread != static_cast<id_t>(gettid())) setpriority(PRIO_PROCESS, thread, 19);
+    }
+    for (int i = 0; i < 16; ++i) {
+        std::thread([] {
+            for (std::atomic<unsigned> spin = 0;; spin.fetch_add(1, std::memory_order_relaxed)) {
+            }
+        }).detach();
+    }
+    // Each tick waits a good part of a second for its turn.
+    RunStuck(kStuck, 0.05, 3 * kAlarmSeconds);
+}
+
+TEST(ScriptWatchdog, WaitingForAProcessorIsNoStop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunStuckOnABusyProcessor(), ::testing::ExitedWithCode(1),
+                ::testing::AllOf(HasSubstr(std::string(kEnded) + "0.05 seconds, so the game ends.\n"),
+                                 HasSubstr("The call: outer of 'the outer owner'\n")));
 }
 
 // A pipe nobody reads, full: a write to it waits for good.
@@ -264,10 +298,18 @@ TEST(ScriptWatchdog, TheGameEndsAsItsBoxSays) {
     std::remove(pidFile.c_str());
 }
 
+void Spin(std::chrono::microseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+    }
+}
+
 // Calls each named by a text that its owner frees as the call returns,
 // many to a frame, each far shorter than the time between them: the
 // watchdog decides while one runs, but writes its message after it has
-// returned. The message names one of them as it was.
+// returned. The message names one of them as it was. The time between them
+// is spent busy, not asleep, so a loaded machine holds up the calls and the
+// gaps alike, and the share of the ticks that find a call stays the same.
 [[noreturn]] void NameCallsWithFreedTexts() {
     alarm(kAlarmSeconds);
     SetScriptCallTimeLimit(0.02);
@@ -275,12 +317,10 @@ TEST(ScriptWatchdog, TheGameEndsAsItsBoxSays) {
         auto name = std::make_unique<std::string>("a call named by a text of its own");
         {
             ScriptCallBudget budget(name->c_str(), "the loop");
-            const auto end = std::chrono::steady_clock::now() + 2us;
-            while (std::chrono::steady_clock::now() < end) {
-            }
+            Spin(2us);
         }
         name.reset();
-        std::this_thread::sleep_for(20us);
+        Spin(20us);
     }
 }
 

@@ -75,13 +75,24 @@ std::string ShownAs(NameId key) {
     return it != names.end() ? it->second : std::to_string(key.value());
 }
 
+// A name its table lacks: kept for the debug lines of its key, and said once.
+void SayMissing(NameId key, const std::string& name, SaidOnce& said, const PlaceFunction& place,
+                const std::string& what) {
+    S().unknownNames.emplace(key, name);
+    said.Say(name, place, "no " + what + " is named \"" + name + "\"; it plays nothing");
+}
+
+std::string EffectWhat() { return std::string("sound effect in ") + kSETableFile; }
+
 // One request; name is how the caller named the effect, for the debug line
-// (null: the key came without a name).
-void RequestEffect(NameId key, const std::string* name) {
+// (null: the key came without a name); with a place, a name the table lacks
+// is also said there.
+void RequestEffect(NameId key, const std::string* name, const PlaceFunction& place = {}) {
     SoundState& s = S();
     if (key.empty()) return;
     auto it = s.effectKeys.find(key);
     if (it == s.effectKeys.end()) {
+        if (name != nullptr && place) SayMissing(key, *name, s.saidEffects, place, EffectWhat());
         Debug("playSE '" + (name != nullptr ? *name : ShownAs(key)) + "' が見つかりません。");
         return;
     }
@@ -101,9 +112,7 @@ void StartMusic(NameId key, const std::string* name) {
 void CheckName(const std::string& name, const std::unordered_map<NameId, size_t>& table, SaidOnce& said,
                const PlaceFunction& place, const std::string& what) {
     const NameId key(name);
-    if (key.empty() || table.count(key) != 0) return;
-    S().unknownNames.emplace(key, name);
-    said.Say(name, place, "no " + what + " is named \"" + name + "\"; it plays nothing");
+    if (!key.empty() && table.count(key) == 0) SayMissing(key, name, said, place, what);
 }
 
 }  // namespace
@@ -209,10 +218,10 @@ bool SaveSoundSetting() {
 
 void PlaySEByKey(NameId key) { RequestEffect(key, nullptr); }
 
-void PlaySEByName(const std::string& name) { RequestEffect(NameId(name), &name); }
+void PlaySEByName(const std::string& name, const PlaceFunction& place) { RequestEffect(NameId(name), &name, place); }
 
 void CheckSEName(const std::string& name, const PlaceFunction& place) {
-    CheckName(name, S().effectKeys, S().saidEffects, place, std::string("sound effect in ") + kSETableFile);
+    CheckName(name, S().effectKeys, S().saidEffects, place, EffectWhat());
 }
 
 void CheckBGMName(const std::string& name, const PlaceFunction& place) {

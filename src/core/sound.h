@@ -41,7 +41,9 @@ bool SaveSoundSetting();
 // debug line naming the effect: by the name it came with, or that CheckSEName
 // was given for its key, else by its number.
 void PlaySEByKey(NameId key);
-void PlaySEByName(const std::string& name);
+// With the place that asked (a script's line), a name data/se/se.tsv lacks is
+// also said there, as CheckSEName says it.
+void PlaySEByName(const std::string& name, const PlaceFunction& place = {});
 
 // A sound's name that data or a script gives, checked where it is given (the
 // request itself may come later, by key). A name that its table lacks is said

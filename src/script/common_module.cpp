@@ -43,10 +43,7 @@ StageSceneApi* CurrentScene() { return g_scene; }
 
 int GetRand(int max) { return kit::Rand(max); }
 
-void PlaySE(lua_State* L, const char* key) {
-    CheckSEName(TextOrEmpty(key), ScriptPlace(L));
-    PlaySEByName(TextOrEmpty(key));
-}
+void PlaySE(lua_State* L, const char* key) { PlaySEByName(TextOrEmpty(key), ScriptPlace(L)); }
 
 void PlayEffect(lua_State* L, double x, double y, const char* name, int z, double angle, double zoom, int blend,
                 int blendParam, int r, int g, int b) {

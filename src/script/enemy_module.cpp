@@ -21,7 +21,6 @@ extern "C" {
 #include "script/script_error.h"
 #include "script/script_place.h"
 #include "world/controlee_stack.h"
-#include "world/enemy_definition_table.h"
 #include "world/mover_factory.h"
 #include "world/object_bullet.h"
 #include "world/object_enemy.h"
@@ -112,13 +111,12 @@ int Spawn(lua_State* L, const char* function, double x, double y, const char* na
     // The new enemy's hooks run scripts, which may do anything to the spawner; the
     // link finds out whether it is still the same object afterwards.
     const ObjectRef<Object_Enemy> spawner(&top);
-    const NameId type(TextOrEmpty(name));
-    Object_Enemy* child = scene.CreateEnemy(x, y, type, arguments);
+    Object_Enemy* child = scene.CreateEnemy(x, y, NameId(TextOrEmpty(name)), arguments);
     Object_Enemy* mother = spawner.Get();
     // The child's hooks made its storage current: the spawner's script goes on with its own.
     if (mother) mother->CallPopStorage();
     if (!child) {
-        if (!EnemyTypeExists(type)) SayUnknownSpawnType(L, name);
+        SayUnknownSpawnType(L, name);
         return 0;
     }
     child->SetSummoner(mother);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/name_id.h"
 #include "script/script_error.h"
 #include "world/enemy_definition_table.h"
 
@@ -43,7 +44,9 @@ PlaceFunction ScriptPlace(lua_State* L) {
 }
 
 void SayUnknownSpawnType(lua_State* L, const char* name) {
-    SayUnknownEnemyType(TextOrEmpty(name), ScriptPlace(L), "nothing is spawned and the call returns 0");
+    const std::string type = TextOrEmpty(name);
+    if (EnemyTypeExists(NameId(type))) return;
+    SayUnknownEnemyType(type, ScriptPlace(L), "nothing is spawned and the call returns 0");
 }
 
 TimelineCallPlace::TimelineCallPlace(lua_State* L, const std::string& where)

@@ -22,8 +22,8 @@ std::string ScriptRequestPlace(lua_State* L);
 // The same, found only when asked for.
 PlaceFunction ScriptPlace(lua_State* L);
 
-// A spawn function's type name (text, maybe null) that no enemy type has:
-// said at the script's place, once a name.
+// For a spawn function that made nothing: when no enemy type has its type
+// name (text, maybe null), says so at the script's place, once a name.
 void SayUnknownSpawnType(lua_State* L, const char* name);
 
 // While one lives, calls on L come from that timeline line ("file:line").

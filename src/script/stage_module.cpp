@@ -14,7 +14,6 @@ extern "C" {
 #include "script/script_error.h"
 #include "script/script_place.h"
 #include "script/stage_scene_api.h"
-#include "world/enemy_definition_table.h"
 
 namespace {
 
@@ -34,9 +33,9 @@ int Spawn(lua_State* L, const char* function, double x, double y, const char* na
           const double* params) {
     StageSceneApi& scene = Scene(L, function);
     CheckPosition(L, function, x, y);
-    const NameId type(TextOrEmpty(name));
-    const int id = scene.CreateEnemy(x, y, type, std::span<const double>(params, static_cast<size_t>(count)));
-    if (id == 0 && !EnemyTypeExists(type)) SayUnknownSpawnType(L, name);
+    const int id = scene.CreateEnemy(x, y, NameId(TextOrEmpty(name)),
+                                     std::span<const double>(params, static_cast<size_t>(count)));
+    if (id == 0) SayUnknownSpawnType(L, name);
     return id;
 }
 
@@ -70,9 +69,8 @@ int CreateEnemyWithParams(lua_State* L, double x, double y, const char* name, in
 int CreateBoss(lua_State* L, double x, double y, const char* name) {
     StageSceneApi& scene = Scene(L, "CreateBoss");
     CheckPosition(L, "CreateBoss", x, y);
-    const NameId type(TextOrEmpty(name));
-    const int id = scene.CreateBoss(x, y, type);
-    if (id == 0 && !EnemyTypeExists(type)) SayUnknownSpawnType(L, name);
+    const int id = scene.CreateBoss(x, y, NameId(TextOrEmpty(name)));
+    if (id == 0) SayUnknownSpawnType(L, name);
     return id;
 }
 

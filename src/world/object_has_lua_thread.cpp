@@ -75,8 +75,10 @@ void Object_HasLuaThread::ResumeThread() {
         return;
     }
     if (finished_ || !thread_) return;
-    if (Resume() != LUA_YIELD) finished_ = true;
-    if (finished_) AfterScriptEnded();
+    if (Resume() != LUA_YIELD) {
+        finished_ = true;
+        AfterScriptEnded();
+    }
 }
 
 int Object_HasLuaThread::Resume() {

@@ -399,6 +399,11 @@ TEST_F(SoundManager, SettingFileIsReadCheckedAndWrittenWhole) {
     Init();
     EXPECT_EQ(GetSoundVolumes().bgm, 40);
     EXPECT_EQ(GetSoundVolumes().se, 0);
+
+    write(100, 100, 8);  // the top of the range over volumes that differ from it
+    LoadSoundSetting();
+    EXPECT_EQ(GetSoundVolumes().bgm, 100);
+    EXPECT_EQ(GetSoundVolumes().se, 100);
 }
 
 TEST_F(SoundManager, MalformedNumberEndsWithFileAndLine) {

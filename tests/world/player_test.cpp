@@ -52,10 +52,12 @@ protected:
 }  // namespace
 
 // A hit leaves the 8 updates after it for a death bomb; the 9th is the miss.
+// The last bomb is enough for it.
 TEST_F(PlayerTest, DeathBombWindowIsTheEightUpdatesAfterTheHit) {
     for (int bombFrame = 1; bombFrame <= 9; ++bombFrame) {
         SCOPED_TRACE(bombFrame);
         GetPlayStatus().ResetForNewGame();
+        GetPlayStatus().bombs = 1;
         ship.ResetForStage();
         Frame();
         Object_Bullet bullet;
@@ -65,7 +67,7 @@ TEST_F(PlayerTest, DeathBombWindowIsTheEightUpdatesAfterTheHit) {
         Frame({kBomb});
         if (bombFrame <= 8) {
             EXPECT_EQ(ship.GetState(), Object_Player::kBombing);
-            EXPECT_EQ(GetPlayStatus().bombs, 1);
+            EXPECT_EQ(GetPlayStatus().bombs, 0);
             EXPECT_EQ(GetPlayStatus().lives, 2);
         } else {
             EXPECT_EQ(ship.GetState(), Object_Player::kMissed);

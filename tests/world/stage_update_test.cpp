@@ -232,6 +232,7 @@ TEST_F(StageTest, TheShockWaveOfAMissClearsBulletsAroundTheShip) {
 }
 
 TEST_F(StageEnemyTest, ShotsHurtEnemiesUntilTheyDie) {
+    GetPlayStatus().highScore = 1;  // a new game keeps the best score of earlier ones
     Object_Enemy* enemy = Enemy(100, 100);
     ASSERT_NE(enemy, nullptr);
     for (int i = 0; i < 3; ++i) world->NewBullet(100, 100 + i, 4, true, 2, nullptr);
@@ -242,6 +243,7 @@ TEST_F(StageEnemyTest, ShotsHurtEnemiesUntilTheyDie) {
     EXPECT_EQ(SoundCount("ENEMY_HIT1"), 2);
     EXPECT_EQ(EffectCount("effect_spark"), 2);
     EXPECT_EQ(GetPlayStatus().score, 2);
+    EXPECT_EQ(GetPlayStatus().highScore, 2);
     // Its item was dropped in the enemy step and moved in the item step of the same frame.
     ASSERT_EQ(world->GetItems().GetLive().size(), 1u);
     EXPECT_NE(world->GetItems().GetLive().front()->GetPosVector(), (Vec2{100, 100}));

@@ -184,9 +184,9 @@ TEST_F(StageWindows, EmptyHitPointRangeShowsFullWithoutDividing) {
     gauge.SetRange(100, 100);
     gauge.Update();
     EXPECT_EQ(gauge.bar().ratio(), 1.0);
-    gauge.SetRange(0, 200);
+    gauge.SetRange(20, 120);
     gauge.Update();
-    EXPECT_DOUBLE_EQ(gauge.bar().ratio(), 0.2);
+    EXPECT_DOUBLE_EQ(gauge.bar().ratio(), 0.2) << "taken over the range, from its minimum";
     enemy.SetDead(true);
     gauge.SetRange(100, 100);
     gauge.Update();

@@ -21,7 +21,8 @@ std::vector<std::string> Elements(const std::string& path) {
 
 // The folder of the listing inside the archive ("" for its root), or none
 // when the archive does not stand for a folder on the listing's path.
-std::optional<std::string> InnerFolder(const std::vector<std::string>& archive, const std::vector<std::string>& folder) {
+std::optional<std::string> InnerFolder(const std::vector<std::string>& archive,
+                                       const std::vector<std::string>& folder) {
     for (size_t k = std::min(archive.size(), folder.size()); k > 0; --k) {
         if (!std::equal(archive.end() - static_cast<std::ptrdiff_t>(k), archive.end(), folder.begin())) continue;
         std::string inner;

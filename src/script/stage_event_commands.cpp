@@ -49,7 +49,9 @@ double ReadDoubleCell(const std::string& cell, const char* what) { return ReadFi
 // A negative frame stands for the frame 2^32 above it, so -1 is the last frame
 // there is: such a line sorts after all others, parked where only a counter
 // run past kMaxStageFrame reaches it.
-uint32_t ReadFrameCell(const std::string& cell) { return static_cast<uint32_t>(ReadNumberCell<int32_t>(cell, "frame")); }
+uint32_t ReadFrameCell(const std::string& cell) {
+    return static_cast<uint32_t>(ReadNumberCell<int32_t>(cell, "frame"));
+}
 
 int32_t ReadJumpTargetCell(const std::string& cell) {
     const int32_t target = ReadNumberCell<int32_t>(cell, "jump target");

@@ -4,13 +4,17 @@
 //   --store       never compress
 //   --compress    compress every file, even where it does not shrink
 //   --version N   archive version 0 to 4 (default 4)
-// The archive defaults to <folder>.dat beside the folder.
+// The archive defaults to <folder>.dat beside the folder. Files that the
+// game's own listings (data/enemy/*.lua and the like) find in the folder but
+// would miss in the archive are named on standard error; the archive is
+// written all the same.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "core/archive_listing_check.h"
 #include "core/archive_setup.h"
 #include "core/archive_writer.h"
 
@@ -19,6 +23,23 @@ namespace {
 int Usage() {
     std::fprintf(stderr, "usage: orvenna_pack [--key TEXT | --no-key] [--store | --compress] [--version N] <folder> [<archive>]\n");
     return 2;
+}
+
+void WarnOfListingMisses(const std::vector<uint8_t>& bytes, const DxaPackOptions& options,
+                         const std::string& archivePath) {
+    std::string error;
+    const auto archive = DxaArchive::Open(std::make_unique<DxaMemorySource>(bytes), options.keyString, error);
+    if (!archive) {
+        std::fprintf(stderr, "orvenna_pack: the archive just built does not read back: %s\n", error.c_str());
+        return;
+    }
+    const std::filesystem::path standsFor = std::filesystem::weakly_canonical(archivePath).replace_extension();
+    for (const DxaListingMiss& miss : DxaListingMisses(*archive, standsFor.string(), kDataListings)) {
+        std::fprintf(stderr,
+                     "orvenna_pack: warning: %s will not be loaded once packed: the game lists %s, and in an "
+                     "archive a \"*\" reaches only to the first match of the character after it\n",
+                     miss.file.c_str(), miss.pattern.c_str());
+    }
 }
 
 }  // namespace
@@ -77,5 +98,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvenna_pack: cannot write %s: %s\n", archivePath.c_str(), ec.message().c_str());
         return 1;
     }
+    WarnOfListingMisses(archive, options, archivePath);
     return 0;
 }

@@ -60,7 +60,7 @@ SettingTables& GetSettingTables() {
 
 void LoadAllSettingTables() {
     GetSettingTables().clear();
-    LoadSettingTableFiles(std::string(kSettingDirectory) + "*.tsv", kSettingDirectory);
+    LoadSettingTableFiles(kSettingTableListing.Pattern(), kSettingDirectory);
 }
 
 bool LoadSettingTableFiles(const std::string& pattern, const std::string& directory) {

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/data_listings.h"
+
 struct SettingRow {
     std::vector<std::string> columns;
     int line = 0;  // in the file, for error messages
@@ -29,7 +31,7 @@ struct SettingTable {
 
 using SettingTables = std::unordered_map<std::string, SettingTable>;
 
-inline constexpr char kSettingDirectory[] = "data/setting/";
+inline constexpr const char* kSettingDirectory = kSettingTableListing.folder;
 
 // The program-wide tables.
 SettingTables& GetSettingTables();

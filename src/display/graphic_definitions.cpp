@@ -7,13 +7,12 @@
 #include <new>
 
 #include "core/data_error.h"
+#include "core/data_listings.h"
 #include "core/file_reader.h"
 #include "display/tx_line_reader.h"
 #include "kit/kit.h"
 
 namespace {
-
-constexpr char kDefinitionDir[] = "data/graph/define/auto/";
 
 // What carries from one line of a file to the next.
 struct TxState {
@@ -130,11 +129,11 @@ void LoadGraphicDefinitionFile(const std::string& path) {
 
 bool LoadGraphicDefinitions() {
     kit::FindData found;
-    const int search = kit::FindFirst(std::string(kDefinitionDir) + "*.tx", &found);
+    const int search = kit::FindFirst(kGraphicDefinitionListing.Pattern(), &found);
     if (search == -1) return false;
     do {
         if (kit::ProcessMessages() != 0) break;
-        if (!found.directory) LoadGraphicDefinitionFile(kDefinitionDir + found.name);
+        if (!found.directory) LoadGraphicDefinitionFile(kGraphicDefinitionListing.folder + found.name);
     } while (kit::FindNext(search, &found) == 0);
     kit::FindClose(search);
     return true;

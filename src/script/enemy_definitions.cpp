@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_listings.h"
 #include "core/script_host.h"
 #include "core/script_watchdog.h"
 #include "display/graphic_definitions.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr char kDirectory[] = "data/enemy/";
 constexpr char kCaption[] = "ERROR";
 
 void Report(const std::string& path, const std::string& detail) {
@@ -79,7 +79,7 @@ bool LoadEnemyDefinitionFiles(const std::string& pattern, const std::string& dir
 void LoadEnemyDefinitions() {
     RestartEnemyDefinitionIds();
     // A closed window ends the loading quietly: start-up then sees the close itself.
-    LoadEnemyDefinitionFiles(std::string(kDirectory) + "*.lua", kDirectory);
+    LoadEnemyDefinitionFiles(kEnemyDefinitionListing.Pattern(), kEnemyDefinitionListing.folder);
 }
 
 void LoadEnemyDefinition(const std::string& path) {

@@ -46,10 +46,11 @@ int CallByName(lua_State* L) {
 float ReadFloatCell(const std::string& cell, const char* what) { return ReadFinite<float>(cell, what); }
 double ReadDoubleCell(const std::string& cell, const char* what) { return ReadFinite<double>(cell, what); }
 
+// A negative frame stands for the frame 2^32 above it, so -1 is the last frame
+// there is: such a line sorts after all others, parked where only a counter
+// run past kMaxStageFrame reaches it.
 uint32_t ReadFrameCell(const std::string& cell) {
-    const int32_t frame = ReadNumberCell<int32_t>(cell, "frame");
-    if (frame < 0) ThrowBadCell("frame", cell, "is outside 0.." + std::to_string(kMaxStageFrame));
-    return static_cast<uint32_t>(frame);
+    return static_cast<uint32_t>(ReadNumberCell<int32_t>(cell, "frame"));
 }
 
 int32_t ReadJumpTargetCell(const std::string& cell) {

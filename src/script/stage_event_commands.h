@@ -12,7 +12,8 @@
 namespace StageEvent {
 
 // Number cells are read with ReadNumberCell; a float or double cell must also
-// be finite. A frame cell is 0..kMaxStageFrame and a jump target
+// be finite. A frame cell is any signed 32-bit number, taken as the unsigned
+// frame of the same bits (-1 is frame 4294967295); a jump target is
 // 0..kMaxJumpTarget. A malformed cell throws std::invalid_argument naming
 // `what` and the cell.
 float ReadFloatCell(const std::string& cell, const char* what);

@@ -13,7 +13,9 @@
 // (frame, GOTO or SETNEXT argument, position or parameter) is a DataError
 // naming the file and line; the stage scene reports it with FatalDataError.
 //
-// Timing. Step runs, once a play frame before the stage's update, the
+// Timing. Frames compare as unsigned numbers: a negative frame cell names the
+// frame 2^32 above it, so its line comes after all others (-1 is the last).
+// Step runs, once a play frame before the stage's update, the
 // commands of the current frame in file order; commands whose frame has
 // passed are skipped, never run late. When a command leaves the stage's jump
 // flag set (GOTO, or a CALL whose function calls Goto), the rest of that

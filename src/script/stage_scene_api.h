@@ -21,9 +21,16 @@
 #include "world/object_look.h"
 #include "world/vec2.h"
 
-// The stage frame counter counts up from 0, one a frame. A jump sets it to a
-// target from which the next frame (target + 1) still fits, so the counter
-// never overflows: frames run 0..kMaxStageFrame and targets 0..kMaxJumpTarget.
+// The stage frame counter counts up from 0, one a frame. The timeline reads it
+// as unsigned: past kMaxStageFrame it goes on into the frames that negative
+// timeline cells name (2147483648 is -2147483648) up to the last, 4294967295
+// (-1), and from there it would wrap to 0. A jump target is 0..kMaxJumpTarget,
+// so the frame after it, the first whose lines run, is 1..kMaxStageFrame. A
+// negative target would send the counter to that wrap: after a jump to -1 the
+// next frame is 0 and the whole timeline plays again from its first line; after
+// any other one, unless a line parked on the way jumps back or clears the
+// stage, the counter passes -1 into 0 with the timeline spent and the stage's
+// scenery, keyed to the counter, starts over.
 inline constexpr int32_t kMaxStageFrame = std::numeric_limits<int32_t>::max();
 inline constexpr int32_t kMaxJumpTarget = kMaxStageFrame - 1;
 

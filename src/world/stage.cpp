@@ -43,7 +43,9 @@ void Stage::Update() {
     UpdateBoss(talk);
     UpdateEnemies(talk);
     UpdateItems();
-    ++frame;
+    // The timeline reads the counter as unsigned, so it counts on from
+    // 2147483647 to 2147483648 (INT32_MIN here) rather than overflowing.
+    frame = static_cast<int32_t>(static_cast<uint32_t>(frame) + 1);
 }
 
 // Each walk takes its next position only after the current object is done with, so

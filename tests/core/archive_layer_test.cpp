@@ -337,11 +337,39 @@ TEST_F(ArchiveLayerTest, PackingRefusesNamesThatDifferOnlyInCase) {
     }
 }
 
+// Runs the packer on a folder (its archive made beside it in the test's
+// folder); true when it succeeded, with what it said on standard error.
+bool Pack(const std::string& folder, const std::string& archive, std::string& said) {
+    const std::string tool = std::string(ORVENNA_BINARY_DIR) + "/tools/orvenna_pack";
+    const std::string saidPath = archive + ".said";
+    const std::string command =
+        "'" + tool + "' --key '" + kKey + "' '" + folder + "' '" + archive + "' 2>'" + saidPath + "'";
+    const bool packed = std::system(command.c_str()) == 0;
+    std::ifstream in(saidPath);
+    said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::remove(saidPath);
+    return packed;
+}
+
+// A name that the plain folder's listing finds but the archive's misses
+// (there "*" reaches only to the first "." after it) is named by the packer.
+TEST_F(ArchiveLayerTest, ThePackerNamesFilesThatTheGameListingsWouldMissOncePacked) {
+    dir.Write("src/data/enemy/drone.lua", "");
+    dir.Write("src/data/enemy/boss.v2.lua", "");
+    std::string said;
+    ASSERT_TRUE(Pack(Path("src/data"), Path("data.dat"), said)) << said;
+    EXPECT_EQ(said,
+              "orvenna_pack: warning: data/enemy/boss.v2.lua will not be loaded once packed: the game lists "
+              "data/enemy/*.lua, and in an archive a \"*\" reaches only to the first match of the character after "
+              "it\n");
+    EXPECT_EQ(FindAll("data/enemy/*.lua"), (std::vector<std::string>{"drone.lua"}));
+}
+
 TEST_F(ArchiveLayerTest, TheGameDataReadsTheSameFromItsArchive) {
     const std::string source = std::string(ORVENNA_SOURCE_DIR) + "/data";
-    const std::string tool = std::string(ORVENNA_BINARY_DIR) + "/tools/orvenna_pack";
-    const std::string command = "'" + tool + "' --key '" + kKey + "' '" + source + "' '" + Path("data.dat") + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string said;
+    ASSERT_TRUE(Pack(source, Path("data.dat"), said)) << said;
+    EXPECT_EQ(said, "") << "every file the game lists is listed once packed";
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         if (!entry.is_regular_file()) continue;

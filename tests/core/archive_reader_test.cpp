@@ -144,12 +144,14 @@ TEST(ArchiveReader, FindListsMatchesInTableOrder) {
     writer.AddFile("A.B.TX", Text("2"));
     writer.AddFile("x.lua", Text("3"));
     writer.AddFile("Sub/y.lua", Text("4"));
+    writer.AddFile("Sub/zone.lua", Text("5"));
     auto archive = OpenBytes(writer.Build(), std::nullopt);
     ASSERT_TRUE(archive);
     EXPECT_EQ(Names(archive->DxaFindFirst("*")), (std::vector<std::string>{".", "STAGE1.TX", "A.B.TX", "x.lua", "Sub"}));
-    EXPECT_EQ(Names(archive->DxaFindFirst("sub/*")), (std::vector<std::string>{".", "..", "y.lua"}));
+    EXPECT_EQ(Names(archive->DxaFindFirst("sub/*")), (std::vector<std::string>{".", "..", "y.lua", "zone.lua"}));
     EXPECT_EQ(Names(archive->DxaFindFirst("*.tx")), (std::vector<std::string>{"STAGE1.TX"}));
-    EXPECT_EQ(Names(archive->DxaFindFirst("sub/*.lua")), (std::vector<std::string>{"y.lua"}));
+    EXPECT_EQ(Names(archive->DxaFindFirst("sub/*.lua")), (std::vector<std::string>{"y.lua", "zone.lua"}));
+    EXPECT_EQ(Names(archive->DxaFindFirst("sub/z*")), (std::vector<std::string>{"zone.lua"}));  // "a" to "z" all
     EXPECT_EQ(Names(archive->DxaFindFirst("?.LU?")), (std::vector<std::string>{"x.lua"}));
     EXPECT_FALSE(archive->DxaFindFirst("none/*"));
     const auto found = archive->DxaFindFirst("Sub");

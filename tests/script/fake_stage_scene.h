@@ -26,7 +26,7 @@ public:
     void Update(const std::function<void()>& during = {}) {
         eventJump = false;
         if (during) during();
-        ++frame;
+        frame = static_cast<int32_t>(static_cast<uint32_t>(frame) + 1);
     }
 
     int32_t frame = 0;

@@ -152,9 +152,10 @@ TEST_F(StageTimeline, MalformedCellsAreDataErrorsNamingFileAndLine) {
         {"CLEAR", "the frame \"CLEAR\" is not a whole number"},
         {"frame,keyword", "the frame \"frame\" is not a whole number"},  // a header row
         {"frame", "the frame \"frame\" is not a whole number"},          // even with no keyword
-        {"-1,CLEAR", "the frame \"-1\" is outside 0..2147483647"},
         {"2147483648,CLEAR", "the frame \"2147483648\" is out of range"},
+        {"-2147483649,CLEAR", "the frame \"-2147483649\" is out of range"},
         {"1,GOTO,x", "the jump target \"x\" is not a whole number"},
+        {"1,GOTO,-1", "the jump target \"-1\" is outside 0..2147483646"},
         {"1,GOTO,-2", "the jump target \"-2\" is outside 0..2147483646"},
         {"1,GOTO,2147483647", "the jump target \"2147483647\" is outside 0..2147483646"},
         {"1,SETNEXT,0", "the next stage \"0\" is neither -1 nor 1 or more"},
@@ -185,6 +186,22 @@ TEST_F(StageTimeline, GotoRunsTheFrameAfterItsTarget) {
          "51,TALK,next\n");
     RunFrames(60);
     EXPECT_EQ(scene.log, (std::vector<std::string>{"10: goto 50", "51: talk event next"}));
+}
+
+// Frames compare unsigned: a negative frame is 2^32 above it, after every
+// other line, and only a counter run past 2147483647 reaches it.
+TEST_F(StageTimeline, NegativeFramesSortLastAndComeAfterTheLargestOne) {
+    Load("-1,TALK,last\n"
+         "-2147483648,TALK,parked\n"
+         "0,TALK,first\n"
+         "2,GOTO,2147483646\n"  // the largest target
+         "2147483647,TALK,top\n");
+    std::vector<uint32_t> frames;
+    for (const auto& command : interpreter.Commands()) frames.push_back(command->frame());
+    EXPECT_EQ(frames, (std::vector<uint32_t>{0, 2, 2147483647u, 2147483648u, 4294967295u}));
+    RunFrames(5);
+    EXPECT_EQ(scene.log, (std::vector<std::string>{"0: talk event first", "2: goto 2147483646",
+                                                   "2147483647: talk event top", "-2147483648: talk event parked"}));
 }
 
 TEST_F(StageTimeline, GotoToItsOwnFrameGoesOnAndGotoBackHolds) {

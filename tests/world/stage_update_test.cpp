@@ -1,5 +1,6 @@
 // One stage frame: the order of its steps, hits, grazes, cancelling, shots against
 // enemies and the boss, pick-up, conversations, exhausted pools and the reset.
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -122,11 +123,14 @@ TEST_F(StageTest, DuringTalkBulletsMoveWithoutHittingButCancellingGoesOn) {
 }
 
 TEST_F(StageTest, TheFrameCountsOnFromAJumpTarget) {
-    world->frame = 10;
-    world->eventJump = true;
-    Frame();
-    EXPECT_EQ(world->frame, 11);
-    EXPECT_FALSE(world->eventJump);
+    // Past 2147483647 the count goes on as the timeline reads it, unsigned.
+    for (const auto& [from, to] : {std::pair<int32_t, int32_t>{10, 11}, {INT32_MAX, INT32_MIN}, {-1, 0}}) {
+        world->frame = from;
+        world->eventJump = true;
+        Frame();
+        EXPECT_EQ(world->frame, to) << from;
+        EXPECT_FALSE(world->eventJump);
+    }
 }
 
 TEST_F(StageTest, ItemsArePickedUpWithinTheHitRadiusPlusEight) {

@@ -20,6 +20,22 @@ bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+pid_t g_gamePid = 0;
+
+// Xlib calls this once a connection is broken, and ends the process by exit()
+// should it return: the exit handlers would then take SDL down on
+// the dead connection, where its teardown waits for an answer for ever,
+// spinning. Nothing of the normal shutdown runs here, so the settings files
+// stay as they were. SDL shows its message boxes from a child process, which
+// inherits this handler; a box's child ends silently, and the game, told that
+// its box failed, finds the lost display on its own connection and says so.
+int EndTheGame(Display*) {
+    if (getpid() == g_gamePid) {
+        TryLog("orvenna: the display has gone away (its X server closed the connection), so the game ends");
+    }
+    _exit(1);
+}
+
 }  // namespace
 
 bool ShowsNothingUnasked(std::string_view driver, const char* chosen) {
@@ -34,24 +50,6 @@ bool ShowsNothingUnasked(std::string_view driver, const char* chosen) {
     }
     return true;
 }
-
-namespace {
-
-pid_t g_gamePid = 0;
-
-// Xlib calls this once a connection is broken and ends the process itself
-// when it returns, by exit(): the exit handlers would then take SDL down on
-// the dead connection, where its teardown waits for an answer for ever,
-// spinning. Nothing of the normal shutdown runs here, so the settings files
-// stay as they were. SDL shows its message boxes from a child process, which
-// inherits this handler; a box's child ends silently, and the game, told that
-// its box failed, finds the lost display on its own connection and says so.
-int EndTheGame(Display*) {
-    if (getpid() == g_gamePid) TryLog("orvenna: the display has gone away (its X server closed the connection), so the game ends");
-    _exit(1);
-}
-
-}  // namespace
 
 void EndOnLostDisplay() {
     static std::once_flag installed;

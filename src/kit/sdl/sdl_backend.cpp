@@ -31,7 +31,10 @@ int SdlBackend::Init(const ScreenConfig& config) {
     sdlStarted_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (ShowsNothingUnasked(driver ? driver : "", SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
-        std::fprintf(stderr, "orvenna: there is no display to open the window on (SDL found none and fell back to its \"%s\" video driver, which shows nothing)\n", driver);
+        std::fprintf(stderr,
+                     "orvenna: there is no display to open the window on (SDL found none and fell back to its "
+                     "\"%s\" video driver, which shows nothing)\n",
+                     driver);
         End();
         return -1;
     }

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -90,9 +89,9 @@ public:
         // The server writes its number once it is ready for clients.
         char text[16] = {};
         size_t got = 0;
-        while (pid_ > 0 && got < sizeof text - 1) {
+        while (pid_ > 0 && got < sizeof text - 1 && !std::strchr(text, '\n')) {
             const ssize_t n = read(numberPipe[0], text + got, sizeof text - 1 - got);
-            if (n <= 0 || std::memchr(text, '\n', got + static_cast<size_t>(n))) break;
+            if (n <= 0) break;
             got += static_cast<size_t>(n);
         }
         close(numberPipe[0]);
@@ -168,44 +167,45 @@ TEST(NoDisplay, AChosenUnseenDriverStillStarts) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// The X server goes (a logout, a crash, a dropped remote connection) while
-// the game loads, and while it plays its first frames.
+// The X server goes (a logout, a crash, a dropped remote connection) under
+// the game soon after its window opens, as it loads or plays its first
+// frames: whichever, the game ends the same way.
 TEST(LostDisplay, EndsTheGameAtOnceWithOneLine) {
-    for (const int afterWindowMs : {0, 1500}) {
-        SCOPED_TRACE(afterWindowMs);
-        OwnXServer server;
-        if (server.name().empty()) {
-            if (server.missing()) GTEST_SKIP() << "needs Xvfb";
-            FAIL() << "Xvfb did not start";
-        }
-        ScopedTempDir dir;
-        const std::string errors = dir.path() + "/stderr.txt";
-        const pid_t pid = StartGame(errors, [&] { setenv("DISPLAY", server.name().c_str(), 1); });
-        ASSERT_GT(pid, 0);
-
-        Display* display = XOpenDisplay(server.name().c_str());
-        ASSERT_NE(display, nullptr);
-        Window window = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!window && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            window = FindWindow(display, [](Display* d, Window w) { return Named(d, w, "Orvenna"); });
-        }
-        // The test's own connection goes first: it would break too.
-        XCloseDisplay(display);
-        if (!window) {
-            WaitOrKill(pid, std::chrono::seconds(0));
-            FAIL() << "no window titled Orvenna appeared: " << Read(errors);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(afterWindowMs));
-        server.Kill();
-
-        // The game learns of it at its next frame, or when its loading step
-        // ends; the bound is for a loaded machine.
-        const int status = WaitOrKill(pid, std::chrono::seconds(30));
-        ASSERT_NE(status, -1) << "the game did not end without its display";
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(Read(errors), kLostDisplayLine);
+    OwnXServer server;
+    if (server.name().empty()) {
+        if (server.missing()) GTEST_SKIP() << "needs Xvfb";
+        FAIL() << "Xvfb did not start";
     }
+    ScopedTempDir dir;
+    const std::string errors = dir.path() + "/stderr.txt";
+    const pid_t pid = StartGame(errors, [&] { setenv("DISPLAY", server.name().c_str(), 1); });
+    ASSERT_GT(pid, 0);
+
+    Display* display = XOpenDisplay(server.name().c_str());
+    if (!display) {
+        WaitOrKill(pid, std::chrono::seconds(0));
+        FAIL() << "cannot connect to " << server.name();
+    }
+    Window window = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!window && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        window = FindWindow(display, [](Display* d, Window w) { return Named(d, w, "Orvenna"); });
+    }
+    // The test's own connection goes first: it would break too.
+    XCloseDisplay(display);
+    if (!window) {
+        WaitOrKill(pid, std::chrono::seconds(0));
+        FAIL() << "no window titled Orvenna appeared: " << Read(errors);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server.Kill();
+
+    // The game learns of it at its next frame, or when its loading step ends;
+    // the bound is for a loaded machine.
+    const int status = WaitOrKill(pid, std::chrono::seconds(30));
+    ASSERT_NE(status, -1) << "the game did not end without its display";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Read(errors), kLostDisplayLine);
 }

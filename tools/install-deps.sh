@@ -4,7 +4,7 @@
 # everything is already there.
 set -euo pipefail
 
-BUILD_PACKAGES=(g++ cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
+BUILD_PACKAGES=(g++ cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev
   libvorbis-dev libogg-dev libpng-dev libjpeg-dev liblua5.1-0-dev libtolua++5.1-dev libgl-dev
   fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra fonts-yanone-kaffeesatz fonts-paratype)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xfonts-base

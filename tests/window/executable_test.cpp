@@ -8,21 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 
 #include "x_window_search.h"
 
 namespace {
-
-bool Named(Display* d, Window w, const char* name) {
-    char* title = nullptr;
-    if (!XFetchName(d, w, &title) || !title) return false;
-    const bool match = std::strcmp(title, name) == 0;
-    XFree(title);
-    return match;
-}
 
 void SendClose(Display* d, Window w) {
     XEvent e{};

@@ -1,5 +1,7 @@
 #include "x_window_search.h"
 
+#include <cstring>
+
 namespace {
 
 Display* g_searching = nullptr;
@@ -34,4 +36,12 @@ Window FindWindow(Display* display, const std::function<bool(Display*, Window)>&
     XSetErrorHandler(g_previous);
     g_searching = nullptr;
     return found;
+}
+
+bool Named(Display* display, Window window, const char* name) {
+    char* title = nullptr;
+    if (!XFetchName(display, window, &title) || !title) return false;
+    const bool match = std::strcmp(title, name) == 0;
+    XFree(title);
+    return match;
 }

@@ -11,3 +11,5 @@
 
 // The first window, depth first from the root, for which `matches` holds.
 Window FindWindow(Display* display, const std::function<bool(Display*, Window)>& matches);
+// Whether the window's name (WM_NAME) is `name`.
+bool Named(Display* display, Window window, const char* name);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/sdl/display_presence.h"
 #include "kit/sdl/sdl_audio.h"
 #include "kit/sdl/sdl_input.h"
 #include "kit/sdl/sdl_video.h"
@@ -13,7 +14,9 @@ std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<sdl::SdlBack
 
 namespace sdl {
 
-SdlBackend::SdlBackend() = default;
+// Before anything opens a connection to the display: the start-up question's
+// box may be the first.
+SdlBackend::SdlBackend() { EndOnLostDisplay(); }
 
 SdlBackend::~SdlBackend() { End(); }
 
@@ -26,6 +29,15 @@ int SdlBackend::Init(const ScreenConfig& config) {
         return -1;
     }
     sdlStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNothingUnasked(driver ? driver : "", SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        std::fprintf(stderr,
+                     "orvenna: there is no display to open the window on (SDL found none and fell back to its "
+                     "\"%s\" video driver, which shows nothing)\n",
+                     driver);
+        End();
+        return -1;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

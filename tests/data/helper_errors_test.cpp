@@ -2,12 +2,17 @@
 // function refusing what a helper handed it, a Wait a helper makes where
 // nothing can wait -- name the line of the enemy's script that called the
 // helper, wherever that script runs: its main, its initialize, an HP
-// callback, a function run by WithObject.
+// callback, a function run by WithObject; a stage.lua helper that the
+// timeline calls names the timeline's line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "script/enemy_module_fixture.h"
+#include "script/fake_stage_scene.h"
+#include "script/stage_event_interpreter.h"
 
 namespace {
 
@@ -56,6 +61,24 @@ TEST_F(OurHelpersErrors, NameTheLineThatCalledTheHelper) {
         // The traceback still shows the helper.
         EXPECT_NE(errors.find("data/script/"), std::string::npos) << errors;
     }
+}
+
+TEST_F(OurHelpersErrors, NameTheTimelineLineThatCalledAStageHelper) {
+    std::ifstream stageScript(ORVENNA_SOURCE_DIR "/data/script/stage.lua");
+    std::stringstream helpers;
+    helpers << stageScript.rdbuf();
+    dir.Write("data/script/stage.lua", helpers.str());
+    // SpawnBoss hands CreateBoss the x it was given as a number: none here.
+    dir.Write("data/stage/stage1.csv", "/ the boss\n0,CALL,SpawnBoss,boss_warden,left,40,phase\n");
+    FakeStageScene stage;
+    StageEventInterpreter timeline(stage);
+    timeline.LoadStage(1);
+    testing::internal::CaptureStderr();
+    timeline.Step();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("script error (dropped): data/stage/stage1.csv:2: error in function 'CreateBoss'"),
+              std::string::npos)
+        << errors;
 }
 
 }  // namespace

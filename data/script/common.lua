@@ -11,10 +11,13 @@
 -- Only main runs in the enemy's coroutine. Everything else the game calls
 -- runs outside it, on the state's main thread: the storage hooks below
 -- (__init_storage, __pop_storage, __finalize_storage), the HP callbacks, and
--- system.lua's calls of a type's initialize and finalize and its word on a
--- script that has ended (__main_ended). There
+-- system.lua's calls of a type's initialize and finalize. There
 -- coroutine.running() is nil and nothing can wait: Wait raises an error that
 -- names its caller's file and line, and the call is dropped.
+--
+-- An error raised inside the helpers here and in system.lua (a bound
+-- function refusing what a helper passed it on) names the line of the
+-- enemy's script that called the helper, not the helper's own.
 --
 -- A strict _G (a metatable on _G whose __index or __newindex raises on a
 -- name it does not know, the usual guard against typos) may be set. The code
@@ -89,13 +92,19 @@ end
 -- with the object's storage current and must not wait. Hit points are whole:
 -- a fraction (GetHP() / 2, hp * 0.3) stands for its whole part, which is what
 -- the game calls back with, so fn is kept under that. The game refuses a
--- value it cannot keep before anything is kept here.
+-- value it cannot keep before anything is kept here. The game keeps one
+-- threshold for each registration, also at a value already registered, and
+-- calls back once for each: the functions at one value are queued, and each
+-- call runs the first not yet run.
 function SetHPCallback(hp, fn)
   local id = GetObjectID()
   __SetHPCallback(hp)
   hp = wholePart(tonumber(hp))
-  hpCallbacks[id] = hpCallbacks[id] or {}
-  hpCallbacks[id][hp] = fn
+  local callbacks = hpCallbacks[id] or {}
+  hpCallbacks[id] = callbacks
+  local queue = callbacks[hp] or {}
+  callbacks[hp] = queue
+  queue[#queue + 1] = fn or false  -- one entry for each threshold the game keeps
 end
 
 -- Whether an error value tells the file and line it came from.
@@ -105,13 +114,17 @@ end
 
 -- Storage is switched around the callback and switched back even when the
 -- callback fails; the failure is then passed on. Passing it on loses the
--- callback's place, so a failure that does not tell its own (a yield refused
--- outside the coroutine, a table raised, an error of the game's functions)
--- goes on as a text naming the enemy whose storage it ran with.
+-- callback's place, so a failure raised inside the helpers is placed at the
+-- callback's line that called them while that line is still known, and one
+-- that does not tell its own (a yield refused outside the coroutine, a table
+-- raised, an error of the game's functions) goes on as a text naming the
+-- enemy whose storage it ran with.
+local placeError, unpack, select = _PlaceError, unpack, select
 local function withStorage(storage, fn, ...)
   local saved = rawget(_G, "Storage")
   setStorage(storage)
-  local ok, err = pcall(fn, ...)
+  local args, n = { ... }, select("#", ...)
+  local ok, err = xpcall(function() fn(unpack(args, 1, n)) end, placeError)
   setStorage(saved)
   if ok then return end
   if not placed(err) then
@@ -122,10 +135,11 @@ end
 
 function __callHPCallback(id, hp)
   local callbacks = hpCallbacks[id]
-  local fn = callbacks and callbacks[hp]
-  if fn then
-    callbacks[hp] = nil
-    withStorage(storages[id], fn)
+  local queue = callbacks and callbacks[hp]
+  if queue then
+    local fn = table.remove(queue, 1)
+    if #queue == 0 then callbacks[hp] = nil end
+    if fn then withStorage(storages[id], fn) end
   end
 end
 

@@ -148,13 +148,18 @@ function SplitPhases(phaseHP)
   return total, thresholds
 end
 
+-- The radius InitializeBoss took from a boss until its gauge gives it back,
+-- by the boss's storage: kept here, where no script's own Storage key can
+-- meet it, and gone with the storage.
+local heldHitR = setmetatable({}, { __mode = "k" })
+
 -- A boss's initialize: a large enemy that starts in its first phase, and
--- that no shot touches until its HP gauge is attached (or its script has
--- ended without one, see __main_ended).
+-- that no shot touches until its HP gauge is attached. (A boss whose script
+-- ends, by returning or by an error, is made hittable by the game itself.)
 function InitializeBoss()
   SetLargeEnemy(true)
   Storage.phase = 1
-  Storage.hitR = GetHitR()
+  heldHitR[Storage] = GetHitR()
   SetHitR(0)
 end
 
@@ -173,28 +178,14 @@ end
 -- The bound function itself stays under _AttachBossHPGauge.
 _AttachBossHPGauge = rawget(_G, "_AttachBossHPGauge") or AttachBossHPGauge
 
--- The radius InitializeBoss took from the running object, handed over once;
--- nil when it took none or has handed it over already.
-local function takeHeldHitR()
-  local storage = rawget(_G, "Storage")
-  local r = storage and storage.hitR
-  if storage then storage.hitR = nil end
-  return r
-end
-
 function AttachBossHPGauge(min, max, label)
   _AttachBossHPGauge(min, max, label)
-  local r = takeHeldHitR()
-  if r then _SetHitRAfter(2, r) end
-end
-
--- The game calls this once an object's script has ended, by returning or by
--- an error, with its storage current. A boss whose script ended before its
--- gauge was attached would stay out of reach of every shot, and its stage
--- would wait for it for ever: it is given back its radius at once.
-function __main_ended()
-  local r = takeHeldHitR()
-  if r then SetHitR(r) end
+  local storage = rawget(_G, "Storage")
+  local r = storage and heldHitR[storage]
+  if r then
+    heldHitR[storage] = nil
+    _SetHitRAfter(2, r)
+  end
 end
 
 -- A boss's attack loop: phases[k] runs again and again while Storage.phase

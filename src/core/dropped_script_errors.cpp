@@ -1,6 +1,8 @@
 #include "core/dropped_script_errors.h"
 
+#include <array>
 #include <new>
+#include <string_view>
 
 extern "C" {
 #include <lauxlib.h>
@@ -12,20 +14,49 @@ extern "C" {
 
 namespace {
 
+ScriptErrorPlacer g_placer = nullptr;
+
+// Room for a place: a chunk's short name (at most LUA_IDSIZE) and a line, or
+// a timeline's "file:line".
+constexpr size_t kPlaceCapacity = 512;
+
+// The text of a string, cut as ScriptErrorValueText cuts it.
+std::string CutErrorText(std::string_view text) {
+    if (text.size() <= kScriptErrorTextLimit) return std::string(text);
+    // Cut before a character, never inside one.
+    size_t cut = kScriptErrorTextLimit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
+}
+
 // Reporting must not be what runs out of memory: with little left, the
 // error is dropped unreported.
 void Report(lua_State* L, int index, int level) {
     try {
-        kit::Log("script error (dropped): " + ScriptErrorValueText(L, index) + "\n" + ScriptTraceback(L, level));
+        // On a coroutine that has failed the value cannot be replaced (that
+        // would allocate where no raise is caught): its text is placed here.
+        std::array<char, kPlaceCapacity> place{};
+        const size_t replaced = g_placer ? g_placer(L, index, level, place) : 0;
+        std::string text;
+        if (replaced == 0) {
+            text = ScriptErrorValueText(L, index);
+        } else {
+            size_t size = 0;
+            const char* raised = lua_tolstring(L, index, &size);
+            text = CutErrorText(std::string(place.data()) + ": " + std::string(raised + replaced, size - replaced));
+        }
+        kit::Log("script error (dropped): " + text + "\n" + ScriptTraceback(L, level));
     } catch (const std::bad_alloc&) {
     }
 }
 
 // The error handler: runs where the error was raised, so the frames are
-// still there to trace. The error value stays as it was.
+// still there to trace. The error value is placed, and otherwise stays as it
+// was.
 int ReportingHandler(lua_State* L) {
-    Report(L, 1, 1);
     lua_settop(L, 1);
+    if (PushPlacedScriptError(L, 1, 1)) lua_replace(L, 1);
+    Report(L, 1, 1);
     return 1;
 }
 
@@ -90,13 +121,27 @@ int PushGlobalDroppingErrors(lua_State* L, const char* name) {
 
 void ReportFailedResume(lua_State* thread) { Report(thread, -1, 0); }
 
+void SetScriptErrorPlacer(ScriptErrorPlacer placer) { g_placer = placer; }
+
+bool PushPlacedScriptError(lua_State* L, int index, int level) {
+    if (!g_placer) return false;
+    index = index < 0 ? lua_gettop(L) + 1 + index : index;
+    std::array<char, kPlaceCapacity> place{};
+    const size_t replaced = g_placer(L, index, level, place);
+    if (replaced == 0) return false;
+    size_t size = 0;
+    const char* raised = lua_tolstring(L, index, &size);
+    // Only Lua's own strings from here: a raise leaves nothing behind.
+    lua_pushstring(L, place.data());
+    lua_pushliteral(L, ": ");
+    lua_pushlstring(L, raised + replaced, size - replaced);
+    lua_concat(L, 3);
+    return true;
+}
+
 std::string ScriptErrorValueText(lua_State* L, int index) {
     if (!lua_isstring(L, index)) return std::string("(error value of type ") + luaL_typename(L, index) + ")";
     size_t size = 0;
     const char* text = lua_tolstring(L, index, &size);
-    if (size <= kScriptErrorTextLimit) return std::string(text, size);
-    // Cut before a character, never inside one.
-    size_t cut = kScriptErrorTextLimit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(text, cut) + "... (" + std::to_string(size - cut) + " more bytes)";
+    return CutErrorText(std::string_view(text, size));
 }

@@ -3,6 +3,8 @@
 // traceback, so that data authors see them; the game goes on as if unseen.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 extern "C" {
@@ -27,6 +29,21 @@ int PushGlobalDroppingErrors(lua_State* L, const char* name);
 // For a coroutine whose lua_resume failed: writes the error value at the top
 // of its stack and the traceback of its dead frames to standard error.
 void ReportFailedResume(lua_State* thread);
+
+// Where an error should say it was raised, when that is not where it was:
+// for the error value at index of L, whose frames from level on are still
+// those that raised it, the length of the "file:line: " it begins with that
+// is to be replaced, and the place to name instead ("file:line", ended by a
+// NUL, cut to fit) written to place; 0 to keep the error as it is. It
+// allocates nothing, so that it can run where memory has run out. The
+// script modules set theirs (script/script_place.h); none is set at first.
+using ScriptErrorPlacer = size_t (*)(lua_State* L, int index, int level, std::span<char> place);
+void SetScriptErrorPlacer(ScriptErrorPlacer placer);
+
+// The error value at index, as the placer above places it: pushed placed
+// and true, or nothing pushed and false. Raises Lua's memory error when the
+// text cannot be made, so it runs where a raise is caught (an error handler).
+bool PushPlacedScriptError(lua_State* L, int index, int level);
 
 // An error value as text: a string cut to the limit (a script may raise one
 // of any size, and it is copied into messages), else its type.

@@ -4,13 +4,19 @@
 
 #include <tolua++.h>
 
+#include "core/dropped_script_errors.h"
 #include "core/script_host.h"
+#include "script/script_place.h"
 
 TOLUA_API int tolua_common_open(lua_State* L);
 TOLUA_API int tolua_enemy_open(lua_State* L);
 TOLUA_API int tolua_stage_open(lua_State* L);
 
-int OpenCommonScriptModule(lua_State* L) { return tolua_common_open(L); }
+int OpenCommonScriptModule(lua_State* L) {
+    // Every script state sees the common module: its errors are placed from then on.
+    SetScriptErrorPlacer(FindScriptErrorPlace);
+    return tolua_common_open(L);
+}
 int OpenEnemyScriptModule(lua_State* L) { return tolua_enemy_open(L); }
 int OpenStageScriptModule(lua_State* L) { return tolua_stage_open(L); }
 

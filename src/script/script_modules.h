@@ -1,5 +1,6 @@
 // The script modules that Lua sees, each registered into the global table of
-// a state by its opener (which returns 1). Open the common module first.
+// a state by its opener (which returns 1). Open the common module first: it
+// also has the errors of every script state placed (script/script_place.h).
 #pragma once
 
 extern "C" {

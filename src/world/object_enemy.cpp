@@ -90,12 +90,6 @@ int Object_Enemy::PushMainFunction() { return PushGlobalCall(ScriptHook::kCallMa
 
 void Object_Enemy::BeforeResume() { CallPopStorage(); }
 
-void Object_Enemy::AfterScriptEnded() {
-    if (dead_) return;
-    CallPopStorage();
-    CallScriptFunction(ScriptHook::kMainEnded, ScriptNumberOfId(id_));
-}
-
 const char* Object_Enemy::ScriptOwnerName() const { return typeName_; }
 
 void Object_Enemy::CallPopStorage() { CallScriptFunction(ScriptHook::kPopStorage, ScriptNumberOfId(id_)); }

@@ -136,6 +136,8 @@ public:
     // movers holds that back. Steps of 0 or less give the radius at once. Each call
     // replaces the one before, so one with 0 steps also drops a radius still to come.
     void SetHitRadiusAfter(int32_t steps, int32_t radius);
+    // Whether SetHitRadiusAfter has a radius above 0 still to give.
+    bool HasHitRadiusToCome() const { return laterHitRadiusSteps_ > 0 && laterHitRadius_ > 0; }
 
     bool IsAntiBullet() const { return antiBullet_; }
     void SetAntiBullet(bool flag) { antiBullet_ = flag; }
@@ -164,9 +166,6 @@ public:
 protected:
     int PushMainFunction() override;
     void BeforeResume() override;
-    // The script's storage made current, then its own word on its end (an enemy still
-    // alive only: a dead one's storage has gone).
-    void AfterScriptEnded() override;
     const char* ScriptOwnerName() const override;
 
 private:

@@ -75,10 +75,7 @@ void Object_HasLuaThread::ResumeThread() {
         return;
     }
     if (finished_ || !thread_) return;
-    if (Resume() != LUA_YIELD) {
-        finished_ = true;
-        AfterScriptEnded();
-    }
+    if (Resume() != LUA_YIELD) finished_ = true;
 }
 
 int Object_HasLuaThread::Resume() {

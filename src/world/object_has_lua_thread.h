@@ -30,7 +30,6 @@ inline constexpr char kCallMain[] = "__call_main";                // (definition
 inline constexpr char kCallFinalize[] = "__call_finalize";        // (definition id) a death with finalize
 inline constexpr char kFinalizeStorage[] = "__finalize_storage";  // (id) idempotent
 inline constexpr char kCallHPCallback[] = "__callHPCallback";     // (id, threshold)
-inline constexpr char kMainEnded[] = "__main_ended";              // (id) its coroutine returned or failed
 }  // namespace ScriptHook
 
 // Ids and definition ids reach scripts as the number of their 32-bit value read unsigned.
@@ -66,8 +65,6 @@ protected:
     virtual int PushMainFunction() { return -1; }
     // Before every resume.
     virtual void BeforeResume() {}
-    // Once, when the coroutine has returned or failed (also a body that could not be read).
-    virtual void AfterScriptEnded() {}
     // Whose script this is, for the message of a call that never returns;
     // null when not known. Must outlive the calls.
     virtual const char* ScriptOwnerName() const { return nullptr; }

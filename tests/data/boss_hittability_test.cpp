@@ -3,7 +3,8 @@
 // whatever it does to its movers after, and not before; the frame its gauge
 // first shows still shows it whole. One whose script ends before its gauge
 // takes hits all the same, and a radius its script sets after its gauge is
-// the one it keeps.
+// the one it keeps while its script runs. Once its script has ended, nothing
+// it left (a shield, a floor on its HP) keeps it from being shot down.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,6 +131,7 @@ TEST_F(OurBosses, KeepTheRadiusTheirScriptSetsAfterTheirGauge) {
         {"shielded in the same step", "SetHitR(0)", 0},
         {"shielded in the next step", "Wait(0) SetHitR(0)", 0},
         {"narrowed in the same step", "SetHitR(6)", 6},
+        {"narrowed, then its script ends", "SetHitR(6) do return end", 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +148,72 @@ TEST_F(OurBosses, KeepTheRadiusTheirScriptSetsAfterTheirGauge) {
             EXPECT_EQ(boss->GetHP(), 100) << "hit through its shield";
         }
     }
+}
+
+// A boss whose script ends while it is shielded, floored or immune to shots --
+// by one of a modder's ordinary mistakes, or by returning -- or that its HP
+// callbacks shield after that, is shot down all the same: it dies, and its
+// storage, by which its stage watches it, goes with it. So it is with a mod's
+// own older system.lua, which the game asks nothing of when a script ends.
+TEST_F(OurBosses, AreShotDownWhateverTheirScriptLeftWhenItEnded) {
+    const struct {
+        const char* name;
+        const char* fight;  // main's code once its gauge is attached
+        bool fails;
+    } cases[] = {
+        // EnemyAlive is a stage script's function: the enemy scripts have no such global.
+        {"shielded while its helper lives, then fails",
+         "SetHitR(0) local helper = CreateEnemy(100, 100, 'blob') "
+         "while EnemyAlive(helper) do Wait(0) end SetHitR(20)",
+         true},
+        {"shielded, then returns", "SetHitR(0) Wait(3)", false},
+        {"floored for its timed last phase, then fails",
+         "SetMinimumHP(1) local fan = CreateCannon() SetCannonSpeed(fan, 'fast') Wait(600) SetMinimumHP(0)", true},
+        {"floored, then returns", "SetMinimumHP(1)", false},
+        {"immune to shots, then fails", "SetAntiBullet(true) SetSpriteZom(1.2)", true},
+        {"shielded and floored by a callback after it failed",
+         "SetHPCallback(10, function() SetHitR(0) SetMinimumHP(1) end) SetSpriteZom(1.2)", true},
+    };
+    constexpr int kHP = 30;
+    for (const bool olderSystemScript : {false, true}) {
+        if (olderSystemScript) Run("__main_ended = nil");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (olderSystemScript ? ", older system.lua" : ""));
+            Object_Boss* boss = NewBoss("ending" + std::to_string(&c - cases) + (olderSystemScript ? "b" : "a"),
+                                        std::string("initialize = InitializeBoss\n"
+                                                    "function main() Wait(5) AttachBossHPGauge(0, 30, 'BOSS') "
+                                                    "Wait(3) ") +
+                                            c.fight + " end\n",
+                                        kHP, 20);
+            ASSERT_NE(boss, nullptr);
+            const std::string storage = "getStorageElem(" + std::to_string(boss->GetId()) + ", 'phase')";
+            testing::internal::CaptureStderr();
+            for (int frame = 1; frame <= 200 && !boss->IsDead(); ++frame) ShotFrame();
+            const std::string errors = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(boss->IsDead()) << "HP " << boss->GetHP() << ", radius " << boss->GetHitRadius();
+            EXPECT_EQ(Number(storage + " == nil and 1 or 0"), 1) << "its storage is still there";
+            // The script's own error, and nothing about the end of its script.
+            EXPECT_EQ(errors.find("script error (dropped)") != std::string::npos, c.fails) << errors;
+            EXPECT_EQ(errors.find("attempt to call a nil value"), std::string::npos) << errors;
+        }
+    }
+}
+
+// The radius InitializeBoss holds back is kept where no script's own Storage
+// key meets it: an enemy with a hitR of its own in Storage keeps that and its
+// radius, when it attaches a bar gauge (a mid-boss) and when its script ends.
+TEST_F(OurBosses, LeaveTheStorageOfOtherEnemiesAlone) {
+    DefineType("midboss",
+               "function initialize() Storage.hitR = 50 end\n"
+               "function main() Wait(2) AttachBossHPGauge(0, 100, 'MID') Wait(5) end\n",
+               100, 12);
+    Object_Enemy* enemy = Spawn("midboss", 100, 100);
+    ASSERT_NE(enemy, nullptr);
+    Frames(20);
+    EXPECT_TRUE(enemy->IsThreadFinished());
+    EXPECT_FALSE(scene.gauges.empty());
+    EXPECT_EQ(enemy->GetHitRadius(), 12);
+    EXPECT_EQ(Number("getStorageElem(" + std::to_string(enemy->GetId()) + ", 'hitR')"), 50);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(ScriptModules, NamesAreRegisteredInTheirStates) {
         "SetPos", "GetAbsoluteX", "GetAbsoluteY", "GetAbsolutePos", "GetVX", "SetVX", "GetVY", "SetVY",
         "GetVelocity", "SetVelocity", "GetVelocityAngle", "GetSpeed", "SetVelocityAngle", "SetSpeed",
         "SetVelocityPoler", "GetAngle", "GetAbsoluteAngle", "SetAngle", "GetAngleToPlayer", "GetHitR", "SetHitR",
-        "_SetHitRAfter",
+        "_SetHitRAfter", "_PlaceError",
         "SetAntiBullet", "SetAntiBomb", "SetLargeEnemy", "SetDamageTransRate", "UseRelativeAngle",
         "UseSyncSpriteAngle", "GetItemNum", "SetItemNum", "GetHP", "SetHP", "SetMinimumHP", "CreateCannon",
         "CopyCannon", "SetCannonPos", "SetCannonVector", "SetCannonDeflection", "SetCannonWayOption",
@@ -108,7 +108,7 @@ TEST_F(ScriptModules, NamesAreRegisteredInTheirStates) {
                                "SetNextStage", "SetClearFlag", "StartTalkEvent", "AddGotoCommandToTalk",
                                "ShowPicture", "_PushTalkCommand", "LOAD", "_ResetTalk", "_StartTalk"};
     auto isC = [](ModuleState& s, const char* name) { return s.Text("debug.getinfo(" + std::string(name) + ").what"); };
-    EXPECT_EQ(std::size(enemy), 90u);
+    EXPECT_EQ(std::size(enemy), 91u);
     for (const char* name : enemy) EXPECT_EQ(isC(global, name), "C") << name;
     for (const char* name : common) {
         EXPECT_EQ(isC(global, name), "C") << name;

@@ -360,7 +360,11 @@ TEST_F(StageEnemyTest, ABossThatEndsItselfTakesNoHitsThatFrame) {
 // A beam hits an object of radius 0 that lies across it, so only the boss's own
 // radius keeps a boss without one out of reach.
 TEST_F(StageEnemyTest, ABossWithoutAHitRadiusTakesNoHitsEvenFromABeam) {
-    Object_Boss* boss = world->NewBoss(100, 100, NameId("blob"), {});
+    // Its script runs on: a boss whose script has ended is kept within reach.
+    dir.Write("data/enemy/shielded.lua",
+              "setting = { name = 'shielded', hp = 3, r = 8 }\nfunction main() while true do Wait(0) end end\n");
+    LoadEnemyDefinition("data/enemy/shielded.lua");
+    Object_Boss* boss = world->NewBoss(100, 100, NameId("shielded"), {});
     ASSERT_NE(boss, nullptr);
     boss->SetHitRadius(0);
     Object_Bullet* beam = world->NewBullet(100, 300, 10, true, 1, nullptr);

@@ -148,16 +148,16 @@ void StageScene::UpdatePlay() {
     background_->Update();
     UpdateHud();
     if (IsLocked()) return;
-    if (IsButtonPressed(kButtonMenu)) {
+    // With no continue left the game is over whatever was pressed: a pause
+    // menu opened now would read as the continue menu and give one more.
+    if (gameOver_ && Credits() <= 0) {
+        FadeScreen(0, 255, kGameOverFadeFrames, true);
+        SetFadeCallback([this] { SwitchToGameOverScene(*this); });
+    } else if (IsButtonPressed(kButtonMenu)) {
         PlaySEByName("SYSTEM_PAUSE");
         SetState(kMenu);
     } else if (gameOver_) {
-        if (Credits() > 0) {
-            SetState(kMenu);
-        } else {
-            FadeScreen(0, 255, kGameOverFadeFrames, true);
-            SetFadeCallback([this] { SwitchToGameOverScene(*this); });
-        }
+        SetState(kMenu);
     }
 }
 

@@ -231,6 +231,8 @@ TEST_F(StageMenusTest, CreditsLeftOrNot) {
     const Case cases[] = {
         {"two left", 1, {}, -1, "Continue (2)"},
         {"none left: a 5-frame fade", 3, {}, 15, nullptr},
+        // A pause menu now would read "Continue (0)" and give a fourth continue.
+        {"none left, Menu in the game-over frame: the same fade", 3, {{kKeyEscape, 10}}, 15, nullptr},
         {"give up", 0, {{kKeyDown, 12}, {kKeyDown, 14}, {kKeyZ, 16}, {kKeyZ, 18}}, 38, "Continue (3)"},
     };
     for (const Case& c : cases) {
@@ -253,6 +255,9 @@ TEST_F(StageMenusTest, CreditsLeftOrNot) {
         EXPECT_EQ(UpdateOfLoad(kGameOver), c.gameOverScreen);
         if (c.label) {
             EXPECT_TRUE(Shows(11, c.label));
+        } else {
+            EXPECT_EQ(seen[10].state, StageScene::kPlay) << "no menu opens";
+            EXPECT_EQ(GetPlayStatus().continuesUsed, c.used);
         }
     }
 }

@@ -46,11 +46,16 @@ RingHPGauge::RingHPGauge(GContainer* parent) : Base(parent) {
     ring_ = RingSprite(this, "data/graph/hpring.png");
     frame_ = RingSprite(this, "data/graph/hpring_frame.png");
     MakeFrameless(*this, kSize, kSize);
+    // Its position is the centre of the ring: the enemy's.
+    SetOrigin(kSize / 2, kSize / 2);
 }
 
 void RingHPGauge::Update() {
     if (lost()) return;
-    GetTarget();
+    if (const Object* target = GetTarget()) {
+        // Placed as the enemy's own sprite is, so the ring goes round it.
+        SetPosition(Sprite_Base::TruncToInt(target->GetAbsoluteX()), Sprite_Base::TruncToInt(target->GetAbsoluteY()));
+    }
     ring_->SetRatio(GetRatio());
 }
 

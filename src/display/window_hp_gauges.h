@@ -38,7 +38,8 @@ public:
 
     explicit RingHPGauge(GContainer* parent);
 
-    // The ring follows the target's hit points; once lost it keeps its last look.
+    // The ring is centred on the target and follows its hit points; once
+    // lost it keeps its last look and place.
     void Update() override;
 
     const Sprite_CircleGauge& ring() const { return *ring_; }

@@ -105,10 +105,22 @@ void SelectTable::SetCallback(int index, IndexCallback callback) {
     }
 }
 
+void SelectTable::SetEnabled(bool on) {
+    if (on && !enabled_) {
+        for (int d = 0; d < 4; ++d) {
+            repeat_[d] = 0;
+            heldBeforeEnabled_[d] = IsButtonDown(kDirectionButtons[d]);
+        }
+    }
+    enabled_ = on ? 1 : 0;
+}
+
 void SelectTable::UpdateRepeat() {
     for (int d = 0; d < 4; ++d) {
         int32_t& counter = repeat_[d];
-        if (enabled_ && IsButtonDown(kDirectionButtons[d])) {
+        const bool down = IsButtonDown(kDirectionButtons[d]);
+        if (!down) heldBeforeEnabled_[d] = false;
+        if (enabled_ && down && !heldBeforeEnabled_[d]) {
             counter = counter + 1 > kRepeatAgain ? kRepeatBack : counter + 1;
         } else {
             counter = 0;

@@ -59,7 +59,10 @@ public:
     const Item& item(int index) const { return items_.at(static_cast<size_t>(index)); }
 
     bool enabled() const { return enabled_ != 0; }
-    void SetEnabled(bool on) { enabled_ = on ? 1 : 0; }
+    // A menu that becomes enabled ignores each direction already held at that
+    // moment until it is released: a direction held for something else (the
+    // ship, the previous menu) must not move a cursor the player has not seen.
+    void SetEnabled(bool on);
     void SetHighlightMode(int mode) { highlightMode_ = mode; }
     void SetHighlightValues(int highlighted, int normal) {
         highlightedValue_ = highlighted;
@@ -81,6 +84,7 @@ private:
     uint8_t autoScroll_ = 0;
     int32_t current_ = -1;
     int32_t repeat_[4] = {0, 0, 0, 0};  // down, left, right, up
+    bool heldBeforeEnabled_[4] = {false, false, false, false};
     IndexCallback cancel_;
     IndexCallback cursorMove_;
     std::vector<Item> items_;

@@ -32,12 +32,18 @@ constexpr char kStageClearPicture[] = "data/graph/stageclear.png";
 
 int MenuFont() { return SharedFont("Trebuchet MS", 25, 4, 2, false); }
 
+void ShowMenu(Window::VerticalCommand& menu, bool show) {
+    menu.SetVisible(show);
+    menu.SetEnabled(show);
+}
+
 Window::VerticalCommand* NewMenu(Viewport* layer, int width, int height, int x, int y, int z) {
     auto* menu = new Window::VerticalCommand(layer);
     menu->SetItemLayout(32, 180, 8);
     menu->SetSize(width, height);
     menu->SetPosition(x, y);
-    menu->SetVisible(false);
+    // Closed until a state opens it, so that opening it finds the held directions.
+    ShowMenu(*menu, false);
     menu->SetZ(z);
     return menu;
 }
@@ -54,10 +60,6 @@ void SetItemText(Window::VerticalCommand& menu, int index, const std::string& te
     static_cast<Sprite_String*>(menu.item(index).sprite)->SetText(text);
 }
 
-void ShowMenu(Window::VerticalCommand& menu, bool show) {
-    menu.SetVisible(show);
-    menu.SetEnabled(show);
-}
 
 // Fades the picture's alpha to the value unless it is already heading there.
 void FadePicture(Sprite_Picture& picture, int to, int frames) {
@@ -146,16 +148,16 @@ void StageScene::UpdatePlay() {
     background_->Update();
     UpdateHud();
     if (IsLocked()) return;
-    if (IsButtonPressed(kButtonMenu)) {
+    // With no continue left the game is over whatever was pressed: a pause
+    // menu opened now would read as the continue menu and give one more.
+    if (gameOver_ && Credits() <= 0) {
+        FadeScreen(0, 255, kGameOverFadeFrames, true);
+        SetFadeCallback([this] { SwitchToGameOverScene(*this); });
+    } else if (IsButtonPressed(kButtonMenu)) {
         PlaySEByName("SYSTEM_PAUSE");
         SetState(kMenu);
     } else if (gameOver_) {
-        if (Credits() > 0) {
-            SetState(kMenu);
-        } else {
-            FadeScreen(0, 255, kGameOverFadeFrames, true);
-            SetFadeCallback([this] { SwitchToGameOverScene(*this); });
-        }
+        SetState(kMenu);
     }
 }
 
@@ -233,6 +235,9 @@ void StageScene::SetState(int32_t state) {
         case kConfirm:
             confirmMenu_->Select(kConfirmOk);
             ShowMenu(*confirmMenu_, true);
+            // Still shown under the box; enabled again when the box closes,
+            // so a direction held then does not move its cursor either.
+            pauseMenu_->SetEnabled(false);
             break;
         case kStageClear:
             FadeBGM(255, 0, kClearMusicFadeFrames);

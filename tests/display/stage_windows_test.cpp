@@ -5,6 +5,7 @@
 
 #include "core/play_status.h"
 #include "display/shared_resources.h"
+#include "display/viewport.h"
 #include "display/widget_fixture.h"
 #include "display/window_charge_gauge.h"
 #include "display/window_hp_gauges.h"
@@ -193,25 +194,44 @@ TEST_F(StageWindows, EmptyHitPointRangeShowsFullWithoutDividing) {
     EXPECT_EQ(gauge.bar().ratio(), 0.0) << "empty once the target is dead";
 }
 
-TEST_F(StageWindows, RingGaugeCentresTheRingInItsFrame) {
+// The ring goes round its enemy wherever it moves, and the field's layer
+// still clips it when the enemy is at the edge.
+TEST_F(StageWindows, RingGaugeGoesRoundItsEnemyInsideTheField) {
     WriteImage("data/graph/hpring.png", 128, 128);
     WriteImage("data/graph/hpring_frame.png", 128, 128);
+    Viewport field(128, 16, 384, 448, 800);
     Enemy enemy(30);
-    auto* gauge = new Window::RingHPGauge(&root);
+    auto* gauge = new Window::RingHPGauge(&field);
     gauge->Bind(&enemy);
-    gauge->Update();
-    EXPECT_DOUBLE_EQ(gauge->ring().ratio(), 0.3);
-    EXPECT_EQ(gauge->ringFrame().ratio(), 1.0);
-    kit().calls.clear();
-    root.Draw(128, 16);
-    const auto rings = Calls("DrawCircleGauge");
-    ASSERT_EQ(rings.size(), 2u);
-    for (const auto& r : rings) {
-        EXPECT_EQ(r.args[0], 128 + 64);
-        EXPECT_EQ(r.args[1], 16 + 64);
-        EXPECT_EQ(r.area, (kit::Rect{129, 17, 255, 143}));
+    struct Case {
+        double x, y;
+        int centreX, centreY;  // on the screen
+        kit::Rect area;
+    };
+    const Case cases[] = {
+        {200.7, 300.2, 328, 316, {265, 253, 391, 379}},
+        {150, 80, 278, 96, {215, 33, 341, 159}},  // the next frame, elsewhere
+        {10, -20, 138, -4, {128, 16, 201, 59}},   // half out of the field's top-left corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        enemy.SetPos(c.x, c.y);
+        gauge->Update();
+        kit().calls.clear();
+        field.Draw(0, 0);
+        const auto rings = Calls("DrawCircleGauge");
+        ASSERT_EQ(rings.size(), 2u);
+        for (const auto& r : rings) {
+            EXPECT_EQ(r.args[0], c.centreX);
+            EXPECT_EQ(r.args[1], c.centreY);
+            EXPECT_EQ(r.area, c.area);
+        }
+        EXPECT_DOUBLE_EQ(rings[0].args[2], 30.0);
+        EXPECT_EQ(rings[1].args[2], 100.0) << "the frame stays full";
     }
-    EXPECT_DOUBLE_EQ(rings[0].args[2], 30.0);
+    enemy.SetHP(60);
+    gauge->Update();
+    EXPECT_DOUBLE_EQ(gauge->ring().ratio(), 0.6);
     enemy.SetDead(true);
     gauge->Update();
     EXPECT_TRUE(gauge->lost());

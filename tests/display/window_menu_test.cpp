@@ -171,8 +171,42 @@ TEST_F(WindowMenu, DisabledMenuNeitherMovesNorDecides) {
     for (int i = 0; i < 35; ++i) Frame(menu, {kButtonDown, kButtonOk});
     EXPECT_EQ(menu->current(), 0);
     EXPECT_EQ(decided, 0);
+}
+
+// A direction already down when the menu is enabled moves nothing until it is
+// let go; pressed again it moves and repeats as ever. Other directions and
+// a menu that stays enabled are not affected.
+TEST_F(WindowMenu, DirectionHeldWhenTheMenuIsEnabledWaitsForARelease) {
+    auto* menu = MakeVertical(8);
+    menu->SetEnabled(false);
+    Frame(menu, {kButtonUp});
+    Poll({kButtonUp});  // the frame the menu opens in
     menu->SetEnabled(true);
-    EXPECT_EQ(Frame(menu, {kButtonDown}), 1) << "held while disabled counts from the first enabled frame";
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(Frame(menu, {kButtonUp}), 0) << "held through the opening, frame " << i;
+    EXPECT_EQ(Frame(menu, {}), 0);
+    std::vector<int> moves;
+    for (int frame = 0; frame < 36; ++frame) {
+        const int before = menu->current();
+        if (Frame(menu, {kButtonDown}) != before) moves.push_back(frame + 1);
+    }
+    EXPECT_EQ(moves, (std::vector<int>{1, 30, 36})) << "a press after the opening repeats as ever";
+    EXPECT_EQ(Frame(menu, {}), 3);
+
+    // Enabling a menu that is enabled already (a screen may do so every
+    // frame) leaves a held direction repeating.
+    moves.clear();
+    for (int frame = 0; frame < 30; ++frame) {
+        menu->SetEnabled(true);
+        const int before = menu->current();
+        if (Frame(menu, {kButtonUp}) != before) moves.push_back(frame + 1);
+    }
+    EXPECT_EQ(moves, (std::vector<int>{1, 30}));
+
+    // Down pressed in the first frame after the opening is a new press.
+    menu->SetEnabled(false);
+    Poll({});
+    menu->SetEnabled(true);
+    EXPECT_EQ(Frame(menu, {kButtonDown}), 2);
 }
 
 TEST_F(WindowMenu, HighlightModes) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/input.h"
@@ -230,6 +231,8 @@ TEST_F(StageMenusTest, CreditsLeftOrNot) {
     const Case cases[] = {
         {"two left", 1, {}, -1, "Continue (2)"},
         {"none left: a 5-frame fade", 3, {}, 15, nullptr},
+        // A pause menu now would read "Continue (0)" and give a fourth continue.
+        {"none left, Menu in the game-over frame: the same fade", 3, {{kKeyEscape, 10}}, 15, nullptr},
         {"give up", 0, {{kKeyDown, 12}, {kKeyDown, 14}, {kKeyZ, 16}, {kKeyZ, 18}}, 38, "Continue (3)"},
     };
     for (const Case& c : cases) {
@@ -252,7 +255,62 @@ TEST_F(StageMenusTest, CreditsLeftOrNot) {
         EXPECT_EQ(UpdateOfLoad(kGameOver), c.gameOverScreen);
         if (c.label) {
             EXPECT_TRUE(Shows(11, c.label));
+        } else {
+            EXPECT_EQ(seen[10].state, StageScene::kPlay) << "no menu opens";
+            EXPECT_EQ(GetPlayStatus().continuesUsed, c.used);
         }
+    }
+}
+
+// A direction held as a menu opens (for the ship, or in the menu before) does
+// not move its cursor: the continue menu after a loss with Up held, the pause
+// menu, the confirm box, and the pause menu again when the box closes. Let go
+// and pressed again, it moves as ever.
+TEST_F(StageMenusTest, DirectionHeldWhenAMenuOpensMovesNothingUntilPressedAgain) {
+    struct Case {
+        const char* name;
+        bool gameOver;  // after update 9
+        std::vector<std::pair<int, int>> presses;
+        std::vector<std::tuple<int, int, int>> holds;  // key, from, to
+        int state;          // from update 20 to 30
+        int item;           // the current row of that state's menu meanwhile
+        int pressedAgain;   // the key pressed again after update 32
+        int itemAfter;      // the row it leads to
+    };
+    const Case cases[] = {
+        {"the continue menu, Up held as the last life goes", true, {}, {{kKeyUp, 5, 30}},
+         StageScene::kMenu, StageScene::kPauseContinue, kKeyUp, StageScene::kPauseExit},
+        {"the pause menu, Down held", false, {{kKeyEscape, 10}}, {{kKeyDown, 5, 30}},
+         StageScene::kMenu, StageScene::kPauseContinue, kKeyDown, StageScene::kPauseRestart},
+        {"the confirm box, Down held", false, {{kKeyEscape, 10}, {kKeyZ, 16}}, {{kKeyDown, 14, 30}},
+         StageScene::kConfirm, StageScene::kConfirmOk, kKeyDown, StageScene::kConfirmCancel},
+        {"the pause menu again, Down held as the box closes", false,
+         {{kKeyEscape, 10}, {kKeyDown, 12}, {kKeyZ, 14}, {kKeyX, 18}}, {{kKeyDown, 17, 30}},
+         StageScene::kMenu, StageScene::kPauseRestart, kKeyDown, StageScene::kPauseExit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        LoadGame();
+        for (auto [key, update] : c.presses) Press(key, update);
+        for (auto [key, from, to] : c.holds) Hold(key, from, to);
+        Press(c.pressedAgain, 33);
+        std::map<int, int> item;
+        std::map<int, int32_t> state;
+        GetPlayStatus().stage = 1;
+        afterUpdate = [&](int u) {
+            StageScene* scene = Current();
+            if (!scene) return;
+            if (u == 9 && c.gameOver) scene->SetGameOver();
+            state[u] = scene->state();
+            item[u] = (scene->state() == StageScene::kConfirm ? scene->confirmMenu() : scene->pauseMenu()).current();
+        };
+        Run(new StageScene(), 34);
+        for (int u = 20; u <= 32; ++u) {
+            ASSERT_EQ(state[u], c.state) << u;
+            EXPECT_EQ(item[u], c.item) << u;
+        }
+        EXPECT_EQ(item[33], c.itemAfter);
     }
 }
 

@@ -36,7 +36,10 @@ namespace {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     DrivenBackend backend(std::make_unique<kit::headless::HeadlessBackend>(), 1, [](int, uint8_t*) {});
-    backend.ShowBox({.text = "The script has not answered.", .caption = "Script not responding"});
+    kit::MessageBox box;
+    box.text = "The script has not answered.";
+    box.caption = "Script not responding";
+    backend.ShowBox(box);
     std::_Exit(0);
 }
 

@@ -89,7 +89,8 @@ TEST_F(EnemyModuleEnemy, AimingAtThePlayerFromTheCannonSeat) {
 TEST_F(EnemyModuleEnemy, ShotsAndTheirSounds) {
     Object_Enemy* e = Enemy(100, 100);
     Run("SetCannonShotSound(0, 'ENEMY_SHOT1') SetCannonWayOption(0, 100, 1) SetCannonVector(0, 0, 512)", e);
-    Run("FireNWayShot(0, 3, 5)", e);
+    // The shots of many bullets give back no ids.
+    EXPECT_EQ(Number("select('#', FireNWayShot(0, 3, 5))", e), 0);
     std::vector<Object_Bullet*> bullets = LiveBullets();
     ASSERT_EQ(bullets.size(), 15u);
     std::set<int> headings;
@@ -101,7 +102,7 @@ TEST_F(EnemyModuleEnemy, ShotsAndTheirSounds) {
     Object* single = FindObjectById(id);
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single, LiveBullets().back());
-    Run("FireStraightShot(0, 4) FireSprinkleShot(0, 6)", e);
+    EXPECT_EQ(Number("select('#', FireStraightShot(0, 4)) + select('#', FireSprinkleShot(0, 6))", e), 0);
     EXPECT_EQ(LiveBullets().size(), 15u + 1 + 4 + 6);
     Run("SetCannonBulletType(0, Bullet.Laser, 11) SetCannonSpeed(0, 0) laser = FireSuperLaser(0, 10, 10, 5, 20, 5)", e);
     auto* laser = dynamic_cast<Object_Bullet*>(FindObjectById(static_cast<int>(Number("laser"))));

@@ -108,7 +108,9 @@ TEST_F(MoverFactoryTest, BadKindsAndDurationsAreRefusedWithAReason) {
         {MoverFactory::kAddVelocity, 0, false}, {MoverFactory::kSetVelocity, 0, false},
         {MoverFactory::kMove, 0, false}, {MoverFactory::kMoveTo, -2, false},
         {MoverFactory::kSetLazerLength, -2, false}, {MoverFactory::kSetHitRadius, -5, false},
+        // Accelerate takes any duration.
         {MoverFactory::kAccelerate, -1, true}, {MoverFactory::kAccelerate, 0, true},
+        {MoverFactory::kAccelerate, -7, true},
         {MoverFactory::kSetLazerLength, 0, true}, {MoverFactory::kMove, 1, true},
         // -1 is endless for every kind.
         {MoverFactory::kMoveTo, -1, true}, {MoverFactory::kSetLazerLength, -1, true},

@@ -1,7 +1,6 @@
 #include "driven_backend.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
@@ -35,7 +34,10 @@ void DrivenBackend::SleepMs(uint32_t ms) {
 }
 
 kit::BoxAnswer DrivenBackend::ShowBox(const kit::MessageBox& box) {
-    if (!box.question) std::cerr << box.caption << ": " << box.text << "\n";
+    // Written as the game's own back end writes it, never waited for: the box
+    // may tell of a script stuck writing to standard output, holding its lock
+    // (std::cerr would flush std::cout first, and wait on that lock for good).
+    if (!box.question) kit::TryLog(box.caption + ": " + box.text);
     return kit::BoxAnswer::None;
 }
 

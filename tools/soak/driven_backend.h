@@ -36,7 +36,8 @@ public:
     uint32_t NowMs() override { return realTime_ ? inner_->NowMs() : static_cast<uint32_t>(nowUs_ / 1000); }
     uint64_t NowUs() override { return realTime_ ? inner_->NowUs() : nowUs_; }
     void SleepMs(uint32_t ms) override;
-    // No one is there to answer: the question gets no answer, a message goes to standard error.
+    // No one is there to answer: the question gets no answer, a message goes to
+    // standard error when it can take it at once.
     kit::BoxAnswer ShowBox(const kit::MessageBox& box) override;
     void GetKeyStates(uint8_t states[256]) override;
     uint32_t GetPad1State() override { return 0; }

@@ -2,6 +2,7 @@
 // its memory. Run it from a folder holding data/ and bgm/ (tools/soak.sh does).
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -15,17 +16,24 @@ namespace {
 void Usage() {
     std::cerr << "usage: orvenna_soak [--minutes N] [--seed N] [--stage N] [--lapses N] [--give-ups N] [--margin-kb N] "
                  "[--window]\n"
-                 "  --minutes N    game time to play, in minutes of 3,600 frames (default 30)\n"
+                 "  --minutes N    game time to play, in whole minutes of 3,600 frames (default 30)\n"
                  "  --seed N       the seed of the game's random numbers and of the bot (default 1)\n"
                  "  --lapses N     the chance per thousand frames that the bot stops looking for a\n"
                  "                 while (default 20; 0 for a bot that always looks)\n"
                  "  --give-ups N   how often, in percent, it gives up when offered to continue\n"
                  "                 (default 50)\n"
                  "  --stage N      the first game starts at stage N instead of at the title\n"
-                 "  --margin-kb N  the growth of resident memory after the first minute that is\n"
-                 "                 still accepted, in kB (default 8192)\n"
+                 "  --margin-kb N  the growth of resident memory once the game has warmed up (see\n"
+                 "                 the report) that is still accepted, in kB (default 8192)\n"
                  "  --window       play in a real SDL window (run under xvfb-run where there is no display)\n";
 }
+
+// A flag that takes a whole number in low..high.
+struct NumberFlag {
+    const char* name;
+    long low, high;
+    long* value;
+};
 
 }  // namespace
 
@@ -34,31 +42,44 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 
     SoakOptions options;
+    long minutes = options.minutes, seed = options.seed, stage = 0, lapses = options.lapsesPerMille,
+         giveUps = options.giveUpPercent, margin = options.marginKb;
+    const NumberFlag flags[] = {
+        {"--minutes", 1, 24 * 60, &minutes},    {"--seed", 0, 0xffffffffL, &seed},
+        {"--stage", 1, 99, &stage},             {"--lapses", 0, 1000, &lapses},
+        {"--give-ups", 0, 100, &giveUps},       {"--margin-kb", 0, 1L << 30, &margin},
+    };
     for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--window") {
+        if (std::strcmp(argv[i], "--window") == 0) {
             options.window = true;
             continue;
         }
-        long value = 0;
-        const bool hasValue = i + 1 < argc;
-        if (flag == "--minutes" && hasValue && ReadNumberFlag(argv[i + 1], 1, 24 * 60, &value)) {
-            options.minutes = static_cast<int>(value);
-        } else if (flag == "--seed" && hasValue && ReadNumberFlag(argv[i + 1], 0, 0xffffffffL, &value)) {
-            options.seed = static_cast<uint32_t>(value);
-        } else if (flag == "--stage" && hasValue && ReadNumberFlag(argv[i + 1], 1, 99, &value)) {
-            options.stage = static_cast<int>(value);
-        } else if (flag == "--lapses" && hasValue && ReadNumberFlag(argv[i + 1], 0, 1000, &value)) {
-            options.lapsesPerMille = static_cast<int>(value);
-        } else if (flag == "--give-ups" && hasValue && ReadNumberFlag(argv[i + 1], 0, 100, &value)) {
-            options.giveUpPercent = static_cast<int>(value);
-        } else if (flag == "--margin-kb" && hasValue && ReadNumberFlag(argv[i + 1], 0, 1L << 30, &value)) {
-            options.marginKb = static_cast<int>(value);
-        } else {
+        const NumberFlag* flag = nullptr;
+        for (const NumberFlag& f : flags)
+            if (std::strcmp(argv[i], f.name) == 0) flag = &f;
+        if (!flag) {
+            std::cerr << "orvenna_soak: unknown argument \"" << argv[i] << "\"\n";
+            Usage();
+            return 2;
+        }
+        if (i + 1 >= argc || !ReadNumberFlag(argv[i + 1], flag->low, flag->high, flag->value)) {
+            std::cerr << "orvenna_soak: " << flag->name << " takes a whole number from " << flag->low << " to "
+                      << flag->high;
+            if (i + 1 < argc) {
+                std::cerr << ", not \"" << argv[i + 1] << "\"\n";
+            } else {
+                std::cerr << "; none came after it\n";
+            }
             Usage();
             return 2;
         }
         ++i;
     }
+    options.minutes = static_cast<int>(minutes);
+    options.seed = static_cast<uint32_t>(seed);
+    options.stage = static_cast<int>(stage);
+    options.lapsesPerMille = static_cast<int>(lapses);
+    options.giveUpPercent = static_cast<int>(giveUps);
+    options.marginKb = static_cast<int>(margin);
     return RunSoak(options, std::cout);
 }

@@ -6,13 +6,16 @@
 #include <iomanip>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "bot/dodging_bot.h"
 #include "core/play_status.h"
 #include "driven_backend.h"
 #include "kit/kit.h"
 #include "process_memory.h"
+#include "warm_up.h"
 #include "program/startup.h"
 #include "scenes/stage_scene.h"
 #include "world/stage.h"
@@ -68,7 +71,7 @@ private:
     std::map<int, LongestFrame> longestInStage_;
     std::chrono::steady_clock::time_point lastPump_;
     int32_t lastFrame_ = -1;  // the stage frame at the last pump, -1 out of play
-    ProcessMemory afterFirstMinute_;
+    WarmUp warmUp_;
     ProcessMemory atEnd_;
 };
 
@@ -82,14 +85,27 @@ int SoakRun::Run() {
 
     Report("start", ReadProcessMemory());
     StartupSteps steps = DefaultStartupSteps();
+    const std::string timeline = "data/stage/stage" + std::to_string(options_.stage) + ".csv";
+    bool noSuchStage = false;
     if (options_.stage > 0) {
         const int first = options_.stage;
-        steps.makeFirstScene = [first]() -> Scene::BaseScene* {
+        steps.makeFirstScene = [first, &timeline, &noSuchStage]() -> Scene::BaseScene* {
+            // Looked for once the game's data is open, archives and all. A
+            // stage without a timeline would play nothing, for as long as asked.
+            if (kit::FileSize(timeline) < 0) {
+                noSuchStage = true;
+                return nullptr;
+            }
             GetPlayStatus().stage = first;
             return new Scene::StageScene();
         };
     }
-    if (RunProgram(steps) != 0 || backend_->pumps() < frames) {
+    const int status = RunProgram(steps);
+    if (noSuchStage) {
+        out_ << "[soak] there is no stage " << options_.stage << ": the game has no " << timeline << "\n";
+        return 2;
+    }
+    if (status != 0 || backend_->pumps() < frames) {
         out_ << "[soak] the game stopped after " << backend_->pumps() << " of " << frames << " frames\n";
         return 2;
     }
@@ -102,8 +118,18 @@ int SoakRun::Run() {
         out_ << "[soak] longest frame of play in stage " << stage << ": " << std::fixed << std::setprecision(1)
              << longest.ms << " ms (ending at stage frame " << longest.frame << "); " << longest.over20ms << " of "
              << longest.frames << " frames over 20 ms\n";
-    const int64_t growth = atEnd_.residentKb - afterFirstMinute_.residentKb;
-    out_ << "[soak] growth after the first minute: " << growth << " kB (margin " << options_.marginKb << " kB)\n";
+    const std::optional<WarmUp::Baseline> baseline = warmUp_.baseline();
+    if (!baseline) {
+        out_ << "[soak] growth not measured: game " << warmUp_.lastNewGame()
+             << ", the last played, showed a first (a stage not played before, or the first time out of"
+                " lives); a longer run measures it once the game is warm\n";
+        return 0;
+    }
+    const int64_t growth = atEnd_.residentKb - baseline->residentKb;
+    out_ << "[soak] growth over the last " << std::fixed << std::setprecision(1)
+         << static_cast<double>(frames - baseline->pump) / kFramesPerMinute << " minutes, since game "
+         << baseline->game << " began (the first game after the last one that showed a first): " << growth
+         << " kB (margin " << options_.marginKb << " kB)\n";
     return growth > options_.marginKb ? 1 : 0;
 }
 
@@ -120,7 +146,6 @@ void SoakRun::OnFrame(int pump, uint8_t keys[256]) {
             int64_t& peak = tally_.peakKbInStage[GetPlayStatus().stage];
             peak = std::max(peak, memory.residentKb);
         }
-        if (pump == kFramesPerMinute) afterFirstMinute_ = memory;
         if (pump == backend_->closeAfterPumps()) {
             atEnd_ = memory;
             Report("end", memory);
@@ -142,14 +167,21 @@ void SoakRun::Watch(Scene::StageScene* scene) {
     if (!inStage_) {
         // The stage scene lasts a whole game, through its stages.
         ++tally_.games;
+        const ProcessMemory memory = ReadProcessMemory();
+        warmUp_.GameStarts(backend_->pumps(), memory.residentKb);
+        Report(("game " + std::to_string(tally_.games)).c_str(), memory);
         inStage_ = true;
         lives_ = status.lives;
         continuesUsed_ = status.continuesUsed;
     }
+    warmUp_.Plays(status.stage);
     const bool clear = scene->state() == Scene::StageScene::kStageClear;
     if (clear && !inClear_) ++tally_.clears;
     inClear_ = clear;
-    if (scene->gameOver() && !gameOver_) ++tally_.outOfLives;
+    if (scene->gameOver() && !gameOver_) {
+        ++tally_.outOfLives;
+        warmUp_.RunsOutOfLives();
+    }
     gameOver_ = scene->gameOver();
     if (status.continuesUsed > continuesUsed_)
         ++tally_.continues;

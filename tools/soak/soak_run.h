@@ -19,10 +19,12 @@ struct SoakOptions {
     // On the real SDL window (under Xvfb, say) instead of the headless kit, so
     // that textures and the renderer count in the memory.
     bool window = false;
-    // How far resident memory at the end may stand above memory after the first minute.
+    // How far resident memory at the end may stand above memory once the
+    // game is warm (see WarmUp).
     int marginKb = 8 * 1024;
 };
 
-// Runs the game and writes the report to out; 0 when memory held steady,
-// 1 when it grew past the margin, 2 when the game could not run.
+// Runs the game and writes the report to out; 0 when memory held steady (or
+// the run was too short to say), 1 when it grew past the margin, 2 when the
+// game could not run or has no such first stage.
 int RunSoak(const SoakOptions& options, std::ostream& out);

@@ -109,7 +109,9 @@ function WaitFlashing(n)
   end
 end
 
--- A ring of ways bullets evenly round the enemy, one of them along angle.
+-- A ring of ways bullets round the enemy, math.floor(2048 / ways) apart:
+-- an odd count has one along angle, an even count has none, its two middle
+-- bullets lying half a way either side of angle.
 function FireRing(cannon, angle, ways)
   SetCannonWayOption(cannon, math.floor(2048 / ways), 1)
   SetCannonVector(cannon, 16, angle)

@@ -6,10 +6,10 @@
 // when its brightest channel is above half (max(r, g, b) > 127). Prints, per
 // stage, the share of moments with at most 2 % of the field bright and the
 // bright share's percentiles as a Markdown table, then the stretches of play
-// above 2 %. Run it from a folder holding data/ (the build folder links it),
-// under xvfb-run or with SDL_VIDEODRIVER=offscreen.
+// above 2 %; exits 1 when a stage has fewer than nine moments in ten within
+// 2 %. Run it from a folder holding data/ (the build folder links it), under
+// xvfb-run or with SDL_VIDEODRIVER=offscreen.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <set>

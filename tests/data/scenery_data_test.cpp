@@ -92,4 +92,20 @@ TEST_F(SceneryDataTest, TexturesAreOpaqueAndRingsCutOut) {
     EXPECT_EQ(Alpha(fortress, 0, 447), 0);
 }
 
+// Bullets must stand out on what lies under them: the gold ring spins over
+// much of stage 1's fire and the tunnel wall is behind all of stage 2's, so
+// no pixel of either is brighter than half on any channel.
+TEST_F(SceneryDataTest, SceneryUnderFireStaysBelowHalfBrightness) {
+    for (const char* name : {"stage1_ring.png", "stage2-1.png"}) {
+        const kit::DecodedImage image = Decode(name);
+        int brightest = 0;
+        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+            if (image.rgba[i + 3] == 0) continue;
+            brightest = std::max({brightest, int{image.rgba[i]}, int{image.rgba[i + 1]}, int{image.rgba[i + 2]}});
+        }
+        EXPECT_LE(brightest, 127) << name;
+        EXPECT_GE(brightest, 80) << name << ": still drawn, not blacked out";
+    }
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 // tools/make-scenery.sh; the output depends only on this file and the
 // DejaVu fonts, so running it again gives the same pictures.
 //
-// Art rules: dark fields, so bullets read on them; one palette a stage
+// Art rules: dark fields, so bullets read on them: under fire the scenery
+// keeps every channel below half (127) but for scattered points of light
+// (stars, village lights), so only bullets, shots and effects are bright (the
+// tool orvenna_scenery_light measures it); one palette a stage
 // (stage 1 night blue and dawn amber, stage 2 violet and cyan, stage 3
 // crimson); the 3D textures are opaque; JPEGs are written without chroma
 // subsampling, so the wrap rows at the bottom of a scrolling picture decode
@@ -332,9 +335,10 @@ Image TickRing() {
     });
 }
 
-// A broken golden ring of twelve arcs with an inner circle of dots.
+// A broken golden ring of twelve arcs with an inner circle of dots; a dark
+// old gold, since it spins over the field through much of stage 1's fire.
 Image ArcRing() {
-    return Ring(Rgb(255, 210, 120), [](double r, double a) {
+    return Ring(Rgb(124, 98, 44), [](double r, double a) {
         const double turn = std::fmod(a / (2 * kPi) + 1.0, 1.0);
         const double arcs = Band(r, 112, 5) * (std::fmod(turn * 12, 1.0) < 0.75 ? 1.0 : 0.0);
         const double dots = Band(r, 90, 3) * (std::fmod(turn * 36, 1.0) < 0.3 ? 1.0 : 0.0);
@@ -344,7 +348,8 @@ Image ArcRing() {
 
 // --------------------------------------------------------------- stage 2 --
 
-// Tunnel wall plates: violet panels with cyan seams.
+// Tunnel wall plates: violet panels with dim cyan seams (the whole of stage 2
+// is fought over them, and near the camera a seam spans many pixels).
 Image Stage2Tunnel() {
     const int n = 256;
     Image img(n, n);
@@ -354,11 +359,11 @@ Image Stage2Tunnel() {
         Color c = Mix(Rgb(26, 14, 44), Rgb(48, 26, 70), Fbm(x, y, n, n, 64, 3, 42)) * shade;
         const int ex = std::min(x % 64, 63 - x % 64), ey = std::min(y % 32, 31 - y % 32);
         const int e = std::min(ex, ey);
-        if (e == 0) return Rgb(90, 230, 255);
-        if (e == 1) return Mix(c, Rgb(40, 140, 180), 0.6);
+        if (e == 0) return Rgb(44, 112, 124);
+        if (e == 1) return Mix(c, Rgb(24, 84, 104), 0.6);
         if (e == 2) return c * 0.6;  // the plate's shadowed rim
         // A lit slit on every third plate.
-        if (Rand01(px, py, 43) < 0.33 && ey > 12 && ey < 16 && ex > 10) return Rgb(70, 200, 230) * 0.7;
+        if (Rand01(px, py, 43) < 0.33 && ey > 12 && ey < 16 && ex > 10) return Rgb(34, 96, 112) * 0.8;
         return c;
     });
     return img;
@@ -380,14 +385,16 @@ Image Stage3Nebula() {
     return img.WithTail(kFieldH);
 }
 
-// Pale streams of light on black, added over the nebula; repeats every 3200 rows.
+// Pale streams of light on black, added over the nebula, faint enough that
+// where they cross its brightest clouds they stay below half; repeats every
+// 3200 rows.
 Image Stage3Light() {
     const int w = kFieldW, period = 3200;
     Image img(w, period);
     img.Fill([&](int x, int y) {
         const double n = Fbm(x * 1.0, y, w, period, 128, 5, 61);
         const double streak = Smooth(0.55, 0.8, n);
-        return Rgb(255, 170, 120) * (streak * 0.8) + Rgb(255, 240, 220) * (Smooth(0.75, 0.9, n) * 0.4);
+        return Rgb(255, 170, 120) * (streak * 0.55) + Rgb(255, 240, 220) * (Smooth(0.75, 0.9, n) * 0.2);
     });
     return img.WithTail(kFieldH);
 }

@@ -268,6 +268,8 @@ struct OutputCase {
 // whatever of its message the pipe cannot take. With a page free, standard
 // output's buffer holds four of them.
 [[noreturn]] void RunStuckWritingTo(const OutputCase& output) {
+    // What the test program printed goes where it was going.
+    std::fflush(nullptr);
     const int pipe = FullPipe(output.aPageFree);
     for (const int fd : output.outputs) dup2(pipe, fd);
     if (output.aPageFree) {
@@ -418,14 +420,21 @@ TEST(ScriptWatchdog, NamesTheCallFromItsOwnCopy) {
 // One call within the limit, while the process is held again and again
 // from outside, or its watchdog woken: only the time it ran counts, and the
 // call is not ended. The holding is done by a child of the process, given
-// the process's threads, which the call waits for.
+// the process's threads, which the call waits for from the moment the child
+// says it is ready (a child is slow to start on a loaded machine).
 using Holder = void (*)(pid_t game, const std::vector<pid_t>& threads);
+int g_ready = -1;
 
-// Each hold on the clock, from the child's start: a late hold runs longer
-// and holds less, so a loaded machine adds no time in all.
+std::chrono::steady_clock::time_point Ready() {
+    if (write(g_ready, "r", 1) != 1) _exit(2);
+    return std::chrono::steady_clock::now();
+}
+
+// Each hold on the clock, from the start: a late hold runs longer and holds
+// less, so a loaded machine adds no time in all.
 template <typename Hold, typename Let>
 void HoldAndLet(int holds, std::chrono::microseconds running, std::chrono::microseconds held, Hold hold, Let let) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Ready();
     for (int i = 0; i < holds; ++i) {
         std::this_thread::sleep_until(start + i * (running + held) + running);
         hold();
@@ -436,9 +445,9 @@ void HoldAndLet(int holds, std::chrono::microseconds running, std::chrono::micro
 
 // Job control, under a limit of 1 s: stopped for 95 ms after each 110 ms of
 // running, each stop within a tick of a tenth of the limit that the last
-// continue did not shorten. Running 0.66 s; 1.23 s in all.
+// continue did not shorten. Running 0.88 s; 1.64 s in all.
 void StopAndContinue(pid_t game, const std::vector<pid_t>&) {
-    HoldAndLet(6, 110ms, 95ms, [game] { kill(game, SIGSTOP); }, [game] { kill(game, SIGCONT); });
+    HoldAndLet(8, 110ms, 95ms, [game] { kill(game, SIGSTOP); }, [game] { kill(game, SIGCONT); });
 }
 
 // A debugger's breaks, which no signal ends, under a limit of 0.5 s: every
@@ -470,7 +479,7 @@ void Nothing(int) {}
 // for half the limit of 0.3 s: the watchdog's sleeps are cut short again and
 // again.
 void WakeTheWatchdog(pid_t game, const std::vector<pid_t>& threads) {
-    const auto end = std::chrono::steady_clock::now() + 150ms;
+    const auto end = Ready() + 150ms;
     while (std::chrono::steady_clock::now() < end) {
         for (const pid_t thread : threads) {
             if (thread != game) tgkill(game, thread, SIGUSR1);
@@ -497,15 +506,22 @@ std::vector<pid_t> ThreadsOf(pid_t process) {
     const pid_t game = getpid();
     const pid_t hold = fork();
     if (hold == 0) {
+        // Not left behind, holding the test's pipes, when the game ends first.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != game) _exit(2);
+        alarm(kAlarmSeconds);
         close(ends[0]);
+        g_ready = ends[1];
         holder(game, ThreadsOf(game));
         _exit(0);
     }
     close(ends[1]);
+    char byte;
+    while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+    }
     {
         ScriptCallBudget budget("held");
         // Until the holder has ended: its end of the pipe closes with it.
-        char byte;
         while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
         }
     }

@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kit/kit.h"
@@ -133,7 +134,10 @@ std::string Message(const CallText& named, bool oneCall, int64_t limit) {
     if (named.call != 0 && named.lineCall == named.call) {
         text.append(named.source).append(":").append(std::to_string(named.line));
     } else {
-        text += "none (it stopped within its first thousand instructions)";
+        // The count may not have looked because the call has waited all along
+        // (a command, a read): nothing says that it stopped early.
+        text += "none (the count looks once every thousand instructions and has not looked in this call: its "
+                "time went to functions it called, or to code run with the count off)";
     }
     return text;
 }
@@ -141,12 +145,20 @@ std::string Message(const CallText& named, bool oneCall, int64_t limit) {
 // -------------------------------------------------------------- ending --
 
 // Standard output and error given descriptions of their own that never
-// block: the stuck thread may be blocked writing to a pipe nobody reads, and
-// the watchdog must not join it. The shared descriptions (a terminal's, say)
-// keep their flags. Where one cannot be opened again (a socket), the writes
-// below still try only when the stream is ready.
+// block, where a write can block (a pipe, a terminal): the stuck thread may
+// be blocked writing to a pipe nobody reads, a stream ready for a write may
+// not take all of it, and the watchdog must not wait. The shared
+// descriptions keep their flags. A regular file never blocks, and keeps its
+// shared description: one of its own would write the message at the file's
+// end without moving the offset that the shell and any child still write
+// at, and their next lines would land on top of it. Where one cannot be
+// opened again (a socket), the writes below still try only when the stream
+// is ready.
 void StopWaitingOnOutput() {
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat what = {};
+        if (fstat(fd, &what) != 0 || !(S_ISFIFO(what.st_mode) || S_ISCHR(what.st_mode) || S_ISSOCK(what.st_mode)))
+            continue;
         const std::string path = "/proc/self/fd/" + std::to_string(fd);
         const int own = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (own < 0) continue;
@@ -374,6 +386,8 @@ void SetScriptWatchdogLimit(double seconds) {
         });
     }
 }
+
+double GetScriptWatchdogLimit() { return static_cast<double>(g_limitNs.load(std::memory_order_relaxed)) / 1e9; }
 
 void NameWatchedCall(const char* what, const char* about) {
     ParkOnceDecided();

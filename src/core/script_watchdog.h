@@ -44,6 +44,8 @@ inline void ParkOnceDecided() {
 
 // 0 or less: no limit (the thread, once started, then only sleeps).
 void SetScriptWatchdogLimit(double seconds);
+// The limit in force, in seconds; 0: none.
+double GetScriptWatchdogLimit();
 
 // The outermost call starts and ends.
 inline void ArmScriptWatchdog() {

@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,7 @@ extern "C" {
 #include "core/script_watchdog.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "scenes/base_scene.h"
 #include "script/fake_stage_scene.h"
 #include "script/stage_event_interpreter.h"
 #include "support/test_dirs.h"
@@ -54,6 +58,9 @@ using namespace std::chrono_literals;
 constexpr unsigned kAlarmSeconds = 5;
 constexpr char kStuck[] = "string.rep('a', 40):find(string.rep('a*', 40) .. 'b')";
 constexpr char kEnded[] = "orvenna: A script call has not returned to the game within ";
+constexpr char kNoLineSeen[] =
+    "none (the count looks once every thousand instructions and has not looked in this call: its time went to "
+    "functions it called, or to code run with the count off)\n";
 
 lua_State* WatchedState() {
     lua_State* L = luaL_newstate();
@@ -97,7 +104,10 @@ TEST(ScriptWatchdog, NamesTheCallAndTheLastLineSeen) {
     };
     const Case cases[] = {
         // Stuck at once: no line seen yet.
-        {kStuck, "The call: outer of 'the outer owner'", "none"},
+        {kStuck, "The call: outer of 'the outer owner'", kNoLineSeen},
+        // Waiting on command after command, far fewer instructions than the
+        // count looks at: it never stopped.
+        {"while true do os.execute('sleep 0.05') end", "The call: outer of 'the outer owner'", kNoLineSeen},
         // The hook saw the loop on line 1 before the match on line 2.
         {std::string("for i = 1, 5000 do end\n") + kStuck, "The call: outer of 'the outer owner'", "watched:1\n"},
         // An inner call names itself; one without a name is its outer one's.
@@ -150,6 +160,42 @@ TEST(ScriptWatchdog, AddsUpTheCallsOfOneFrame) {
     }
 }
 
+// A scene's start is a unit of time of its own, as each frame is: the last
+// frame of one scene and the start of the next each wait in a call for 0.7
+// of the limit.
+class WaitingScene : public Scene::BaseScene {
+public:
+    explicit WaitingScene(bool first) : first_(first) {}
+    void Start() override {
+        if (!first_) WaitInACall();
+    }
+    void Update() override {
+        if (first_) WaitInACall();
+        SetNextScene(first_ ? new WaitingScene(false) : nullptr);
+    }
+
+private:
+    static void WaitInACall() {
+        ScriptCallBudget budget("wait");
+        std::this_thread::sleep_for(350ms);
+    }
+    bool first_;
+};
+
+[[noreturn]] void RunTwoScenes() {
+    alarm(kAlarmSeconds);
+    kit::headless::Install();
+    if (kit::Init() != 0) std::exit(2);
+    SetScriptCallTimeLimit(0.5);
+    RunScenes(new WaitingScene(true));
+    std::exit(0);
+}
+
+TEST(ScriptWatchdog, ASceneStartIsAUnitOfTimeOfItsOwn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunTwoScenes(), ::testing::ExitedWithCode(0), Not(HasSubstr("orvenna:")));
+}
+
 // A stuck call that runs commands (each child's exit a signal to the
 // process) or stops and continues its own process again and again still
 // runs, and is ended as any other.
@@ -195,41 +241,81 @@ TEST(ScriptWatchdog, WaitingForAProcessorIsNoStop) {
                                  HasSubstr("The call: outer of 'the outer owner'\n")));
 }
 
-// A pipe nobody reads, full: a write to it waits for good.
-int FullPipe() {
+// A pipe nobody reads, full, or with room for one page (a write of more
+// waits for good, though the pipe is ready for one).
+constexpr size_t kPage = 4096;
+
+int FullPipe(bool aPageFree) {
     int ends[2];
     if (pipe(ends) != 0) std::exit(2);
     fcntl(ends[1], F_SETFL, O_NONBLOCK);
-    const std::string block(4096, 'x');
+    std::string block(kPage, 'x');
     while (write(ends[1], block.data(), block.size()) > 0) {
     }
+    if (aPageFree && read(ends[0], block.data(), block.size()) != static_cast<ssize_t>(kPage)) std::exit(2);
     fcntl(ends[1], F_SETFL, 0);
     return ends[1];
 }
 
+struct OutputCase {
+    std::vector<int> outputs;  // to the pipe
+    bool aPageFree;
+    const char* code;
+};
+
 // The stuck call itself blocked writing to standard output or error, which
 // go to a pipe nobody reads: the watchdog ends the game all the same,
-// whatever of its message the pipe cannot take.
-[[noreturn]] void RunStuckWritingTo(const std::vector<int>& outputs, const char* code) {
-    const int full = FullPipe();
-    for (const int fd : outputs) dup2(full, fd);
-    RunStuck(code, 0.3);
+// whatever of its message the pipe cannot take. With a page free, standard
+// output's buffer holds four of them.
+[[noreturn]] void RunStuckWritingTo(const OutputCase& output) {
+    // What the test program printed goes where it was going.
+    std::fflush(nullptr);
+    const int pipe = FullPipe(output.aPageFree);
+    for (const int fd : output.outputs) dup2(pipe, fd);
+    if (output.aPageFree) {
+        static char buffer[16 * kPage];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+        std::fputs(std::string(4 * kPage, 'x').c_str(), stdout);
+    }
+    RunStuck(output.code, 0.3);
 }
 
 TEST(ScriptWatchdog, NeverWaitsOnTheOutput) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::pair<std::vector<int>, const char*> cases[] = {
+    const OutputCase cases[] = {
         // print holds standard output's lock; the message goes to error, as full.
-        {{STDOUT_FILENO, STDERR_FILENO}, "while true do print('x') end"},
+        {{STDOUT_FILENO, STDERR_FILENO}, false, "while true do print('x') end"},
         // The stuck write holds standard error's lock.
-        {{STDERR_FILENO}, "while true do io.stderr:write('x') end"},
+        {{STDERR_FILENO}, false, "while true do io.stderr:write('x') end"},
         // Standard output's buffer holds what was printed; the pipe takes none of it.
-        {{STDOUT_FILENO}, "io.stdout:setvbuf('full') io.stdout:write(('x'):rep(100)) while true do end"},
+        {{STDOUT_FILENO}, false, "io.stdout:setvbuf('full') io.stdout:write(('x'):rep(100)) while true do end"},
+        // The pipe is ready for a write, but takes a page of the four.
+        {{STDOUT_FILENO}, true, kStuck},
     };
-    for (const auto& [outputs, code] : cases) {
-        SCOPED_TRACE(code);
-        EXPECT_EXIT(RunStuckWritingTo(outputs, code), ::testing::ExitedWithCode(1), ::testing::_);
+    for (const OutputCase& output : cases) {
+        SCOPED_TRACE(output.code);
+        EXPECT_EXIT(RunStuckWritingTo(output), ::testing::ExitedWithCode(1), ::testing::_);
     }
+}
+
+// The game's output going to a file that is written to again after the game
+// ends (`( ./orvenna; echo done ) >game.log 2>&1`), as this death test's own
+// standard error is: the game runs in a child, and its parent writes after it
+// through the same open file.
+[[noreturn]] void WriteAfterTheGame() {
+    const pid_t game = fork();
+    if (game == 0) RunStuck(kStuck, 0.3);
+    int status = 0;
+    waitpid(game, &status, 0);
+    std::fputs("done\n", stderr);
+    std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+}
+
+TEST(ScriptWatchdog, ItsMessageStaysWholeInALogFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(WriteAfterTheGame(), ::testing::ExitedWithCode(1),
+                HasSubstr(std::string(kEnded) + "0.3 seconds, so the game ends.\nThe call: outer of 'the outer owner'\n" +
+                          "The last line seen running: " + kNoLineSeen + "done\n"));
 }
 
 // One call that outlasts the limit by waiting on a command, then returns,
@@ -237,7 +323,7 @@ TEST(ScriptWatchdog, NeverWaitsOnTheOutput) {
 // as the play back end turns SIGTERM into a closed window. The box,
 // meanwhile, stays open: it is shown by a child process (as SDL shows one
 // on X11), which writes its number to a file; the player reads it, then
-// sends SIGTERM.
+// sends SIGTERM, and the box never returns: the request alone ends the game.
 std::atomic<bool> g_closed{false};
 std::atomic<int> g_frames{0};
 
@@ -262,7 +348,7 @@ std::string BoxPidFile(pid_t test) { return ::testing::TempDir() + "watchdog_box
         std::this_thread::sleep_for(1s);
         std::fprintf(stderr, "frames behind the box: %d\n", g_frames.load() - before);
         kill(getpid(), SIGTERM);
-        std::this_thread::sleep_for(1s);
+        for (;;) pause();
     };
     std::signal(SIGTERM, [](int) { g_closed = true; });
     SetScriptCallTimeLimit(0.3);
@@ -309,7 +395,8 @@ void Spin(std::chrono::microseconds time) {
 // watchdog decides while one runs, but writes its message after it has
 // returned. The message names one of them as it was. The time between them
 // is spent busy, not asleep, so a loaded machine holds up the calls and the
-// gaps alike, and the share of the ticks that find a call stays the same.
+// gaps alike, and the share of the ticks that find a call stays the same;
+// one call held up for the whole limit is named alone.
 [[noreturn]] void NameCallsWithFreedTexts() {
     alarm(kAlarmSeconds);
     SetScriptCallTimeLimit(0.02);
@@ -327,48 +414,133 @@ void Spin(std::chrono::microseconds time) {
 TEST(ScriptWatchdog, NamesTheCallFromItsOwnCopy) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(NameCallsWithFreedTexts(), ::testing::ExitedWithCode(1),
-                HasSubstr("The last call: a call named by a text of its own of 'the loop'\n"));
+                ::testing::ContainsRegex("The (last )?call: a call named by a text of its own of 'the loop'\n"));
 }
 
-// A process stopped and continued many times inside one call: only the time
-// it ran counts, and that stays far below the limit. The stopping is done
-// by a child of the process, which the call waits for.
-[[noreturn]] void StopAndContinue(pid_t target, int cycles) {
-    for (int i = 0; i < cycles; ++i) {
-        kill(target, SIGSTOP);
-        std::this_thread::sleep_for(30ms);
-        kill(target, SIGCONT);
-        std::this_thread::sleep_for(5ms);
+// One call within the limit, while the process is held again and again
+// from outside, or its watchdog woken: only the time it ran counts, and the
+// call is not ended. The holding is done by a child of the process, given
+// the process's threads, which the call waits for from the moment the child
+// says it is ready (a child is slow to start on a loaded machine).
+using Holder = void (*)(pid_t game, const std::vector<pid_t>& threads);
+int g_ready = -1;
+
+std::chrono::steady_clock::time_point Ready() {
+    if (write(g_ready, "r", 1) != 1) _exit(2);
+    return std::chrono::steady_clock::now();
+}
+
+// Each hold on the clock, from the start: a late hold runs longer and holds
+// less, so a loaded machine adds no time in all.
+template <typename Hold, typename Let>
+void HoldAndLet(int holds, std::chrono::microseconds running, std::chrono::microseconds held, Hold hold, Let let) {
+    const auto start = Ready();
+    for (int i = 0; i < holds; ++i) {
+        std::this_thread::sleep_until(start + i * (running + held) + running);
+        hold();
+        std::this_thread::sleep_until(start + (i + 1) * (running + held));
+        let();
     }
-    _exit(0);
 }
 
-[[noreturn]] void RunStoppedOften() {
-    // Fifty stops of 30 ms: under two seconds in all.
-    alarm(2 * kAlarmSeconds);
-    SetScriptCallTimeLimit(1);
+// Job control, under a limit of 1 s: stopped for 95 ms after each 110 ms of
+// running, each stop within a tick of a tenth of the limit that the last
+// continue did not shorten. Running 0.88 s; 1.64 s in all.
+void StopAndContinue(pid_t game, const std::vector<pid_t>&) {
+    HoldAndLet(8, 110ms, 95ms, [game] { kill(game, SIGSTOP); }, [game] { kill(game, SIGCONT); });
+}
+
+// A debugger's breaks, which no signal ends, under a limit of 0.5 s: every
+// thread held for 2.5 ticks after each quarter of one of running. Running
+// 0.15 s; 1.65 s in all.
+void BreakAgainAndAgain(pid_t, const std::vector<pid_t>& threads) {
+    for (const pid_t thread : threads) {
+        if (ptrace(PTRACE_SEIZE, thread, nullptr, nullptr) != 0) {
+            std::perror("ptrace");
+            _exit(3);
+        }
+    }
+    const auto holdAll = [&threads] {
+        for (const pid_t thread : threads) ptrace(PTRACE_INTERRUPT, thread, nullptr, nullptr);
+        for (const pid_t thread : threads) {
+            int status = 0;
+            waitpid(thread, &status, __WALL);
+        }
+    };
+    const auto letAll = [&threads] {
+        for (const pid_t thread : threads) ptrace(PTRACE_CONT, thread, nullptr, nullptr);
+    };
+    HoldAndLet(12, 12500us, 125ms, holdAll, letAll);
+}
+
+void Nothing(int) {}
+
+// A signal with a handler to every thread but the calling one, every 2 ms,
+// for half the limit of 0.3 s: the watchdog's sleeps are cut short again and
+// again.
+void WakeTheWatchdog(pid_t game, const std::vector<pid_t>& threads) {
+    const auto end = Ready() + 150ms;
+    while (std::chrono::steady_clock::now() < end) {
+        for (const pid_t thread : threads) {
+            if (thread != game) tgkill(game, thread, SIGUSR1);
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+std::vector<pid_t> ThreadsOf(pid_t process) {
+    std::vector<pid_t> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task"))
+        threads.push_back(static_cast<pid_t>(std::stol(task.path().filename())));
+    return threads;
+}
+
+[[noreturn]] void RunHeld(Holder holder, double limit) {
+    alarm(kAlarmSeconds);
+    std::signal(SIGUSR1, Nothing);
+    SetScriptCallTimeLimit(limit);
+    // Where only a process's ancestors may trace it.
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
     int ends[2];
     if (pipe(ends) != 0) std::exit(2);
-    const pid_t stopper = fork();
-    if (stopper == 0) {
+    const pid_t game = getpid();
+    const pid_t hold = fork();
+    if (hold == 0) {
+        // Not left behind, holding the test's pipes, when the game ends first.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != game) _exit(2);
+        alarm(kAlarmSeconds);
         close(ends[0]);
-        StopAndContinue(getppid(), 50);
+        g_ready = ends[1];
+        holder(game, ThreadsOf(game));
+        _exit(0);
     }
     close(ends[1]);
+    char byte;
+    while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+    }
     {
-        ScriptCallBudget budget("stopped");
-        // Until the stopper has ended: its end of the pipe closes with it.
-        char byte;
+        ScriptCallBudget budget("held");
+        // Until the holder has ended: its end of the pipe closes with it.
         while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
         }
     }
-    waitpid(stopper, nullptr, 0);
-    std::exit(0);
+    int status = 0;
+    waitpid(hold, &status, 0);
+    std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
 }
 
-TEST(ScriptWatchdog, TimeStoppedDoesNotCount) {
+TEST(ScriptWatchdog, OnlyTheTimeACallRunsCounts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunStoppedOften(), ::testing::ExitedWithCode(0), Not(HasSubstr("orvenna:")));
+    const std::tuple<const char*, Holder, double> cases[] = {
+        {"job control", StopAndContinue, 1},
+        {"a debugger", BreakAgainAndAgain, 0.5},
+        {"signals", WakeTheWatchdog, 0.3},
+    };
+    for (const auto& [name, holder, limit] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(RunHeld(holder, limit), ::testing::ExitedWithCode(0), Not(HasSubstr("orvenna:")));
+    }
 }
 
 // A data error found inside a call: its box stays open for three times the

@@ -7,6 +7,7 @@
 
 #include "core/input.h"
 #include "core/play_status.h"
+#include "core/script_call_limit.h"
 #include "core/script_host.h"
 #include "core/sound.h"
 #include "display/graphic_definitions.h"
@@ -75,6 +76,7 @@ void GameTest::ResetGameState() {
     ForgetSharedResources();
     ObjectRegistry::ResetForTests();
     ClearControleeStack();
+    SetScriptCallTimeLimit(0);
     ResetInput();
     GetSoundVolumes() = SoundVolumes();
     GetPlayStatus() = PlayStatus();

@@ -109,10 +109,11 @@ std::string BusyFor(double seconds) {
     return "do local t = os.clock() repeat until os.clock() - t > " + std::to_string(seconds) + " end\n";
 }
 
-// Common.lua and system.lua each busy for a fifth of the 0.5 s limit, and 40
-// more enemy files busy for the time given.
+// Common.lua and system.lua each waiting on a command for 0.7 of the 0.5 s
+// limit, and 40 more enemy files busy for the time given.
 std::vector<FileEdit> ManyStartUpFilesOf(double seconds) {
-    std::vector<FileEdit> edits = {{kCommonScript, "", BusyFor(0.1)}, {kSystemScript, "", BusyFor(0.1)}};
+    const std::string wait = "os.execute('sleep 0.35')\n";
+    std::vector<FileEdit> edits = {{kCommonScript, "", wait}, {kSystemScript, "", wait}};
     for (int i = 0; i < 40; ++i) {
         const std::string name = "busy" + std::to_string(i);
         edits.push_back({"data/enemy/" + name + ".lua", "",

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,6 +37,7 @@ constexpr unsigned kChildSeconds = 60;
 // The exit status the sanitizer's report ends the child with: its own, so
 // that it cannot be mistaken for another end.
 constexpr int kSanitizerStatus = 23;
+constexpr char kOverrunStart[] = "the overrun starts at ";
 
 void Die(const std::string& how) {
     if (how == "fault") {
@@ -51,6 +53,10 @@ void Die(const std::string& how) {
     } else if (how == "quick_exit") {
         std::quick_exit(3);
     } else if (how == "overrun") {
+        // The clock is the machine's, so the parent reads the same one.
+        std::printf("%s%lld\n", kOverrunStart,
+                    static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(kChildSeconds));
     } else if (how == "heap overflow") {
         const std::unique_ptr<char[]> block(new char[8]);
@@ -175,10 +181,22 @@ TEST(DyingTest, IsNamedInTheOutputAndTheRunEndsAsItWould) {
     EXPECT_EQ(run.output.find("DIED"), std::string::npos) << run.output;
 }
 
+// When the hidden test that overruns started, by the steady clock.
+std::chrono::steady_clock::time_point OverrunStart(const std::string& output) {
+    const size_t at = output.find(kOverrunStart);
+    if (at == std::string::npos) return std::chrono::steady_clock::time_point::max();
+    const long long count = std::stoll(output.substr(at + std::strlen(kOverrunStart)));
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(count));
+}
+
 // The hidden test would sleep out the child's alarm; a limit of 2 s ends it at
-// 1.8 s, named, as a failure. A run that ends within its limit is not touched.
+// 1.8 s, named, as a failure, before CTest would kill it (the tenth left is
+// for the start of the run, which a loaded machine may stretch: the test is
+// timed from its own start). A run that ends within its limit is not touched.
 TEST(TestTimeLimit, NamesTheTestThatRunsTooLongAndFailsTheRun) {
     const ChildRun overrun = RunHiddenTests("overrun", "2");
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_LT(ended - OverrunStart(overrun.output), std::chrono::seconds(2)) << overrun.output;
     EXPECT_EQ(End(overrun.status), Status(EXIT_FAILURE)) << overrun.output;
     EXPECT_EQ(Count(overrun.output, "[ TIMEOUT  ] HiddenDyingTest.Dies: still running 1.8 s into this run, whose "
                                     "limit is 2.0 s (ORVENNA_TEST_TIMEOUT)"),

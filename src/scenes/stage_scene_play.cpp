@@ -60,7 +60,6 @@ void SetItemText(Window::VerticalCommand& menu, int index, const std::string& te
     static_cast<Sprite_String*>(menu.item(index).sprite)->SetText(text);
 }
 
-
 // Fades the picture's alpha to the value unless it is already heading there.
 void FadePicture(Sprite_Picture& picture, int to, int frames) {
     if (picture.alpha().GetTarget() != to) picture.alpha().MoveTo(to, frames);

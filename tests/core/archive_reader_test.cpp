@@ -153,6 +153,7 @@ TEST(ArchiveReader, FindListsMatchesInTableOrder) {
     EXPECT_EQ(Names(archive->DxaFindFirst("sub/*.lua")), (std::vector<std::string>{"y.lua", "zone.lua"}));
     EXPECT_EQ(Names(archive->DxaFindFirst("sub/z*")), (std::vector<std::string>{"zone.lua"}));  // "a" to "z" all
     EXPECT_EQ(Names(archive->DxaFindFirst("?.LU?")), (std::vector<std::string>{"x.lua"}));
+    EXPECT_EQ(Names(archive->DxaFindFirst("x.lua?*")), (std::vector<std::string>{}));  // "?" needs a byte of its own
     EXPECT_FALSE(archive->DxaFindFirst("none/*"));
     const auto found = archive->DxaFindFirst("Sub");
     ASSERT_TRUE(found && found->size() == 1);

@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/archive_listing_check.h"
+#include "core/archive_memory.h"
 #include "core/archive_setup.h"
 #include "core/archive_writer.h"
 
@@ -25,21 +27,21 @@ int Usage() {
     return 2;
 }
 
-void WarnOfListingMisses(const std::vector<uint8_t>& bytes, const DxaPackOptions& options,
-                         const std::string& archivePath) {
+void WarnOfListingMisses(std::vector<uint8_t> image, const DxaPackOptions& options, const std::string& archivePath) {
+    DxaMemoryArchive record;
     std::string error;
-    const auto archive = DxaArchive::Open(std::make_unique<DxaMemorySource>(bytes), options.keyString, error);
-    if (!archive) {
+    if (!DxaOpenMemory(record, image, options.keyString, error)) {
         std::fprintf(stderr, "orvenna_pack: the archive just built does not read back: %s\n", error.c_str());
         return;
     }
     const std::filesystem::path standsFor = std::filesystem::weakly_canonical(archivePath).replace_extension();
-    for (const DxaListingMiss& miss : DxaListingMisses(*archive, standsFor.string(), kDataListings)) {
+    for (const DxaListingMiss& miss : DxaListingMisses(*record.archive(), standsFor.string(), kDataListings)) {
         std::fprintf(stderr,
                      "orvenna_pack: warning: %s will not be loaded once packed: the game lists %s, and in an "
                      "archive a \"*\" reaches only to the first match of the character after it\n",
                      miss.file.c_str(), miss.pattern.c_str());
     }
+    DxaCloseArchive(record);
 }
 
 }  // namespace
@@ -98,6 +100,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvenna_pack: cannot write %s: %s\n", archivePath.c_str(), ec.message().c_str());
         return 1;
     }
-    WarnOfListingMisses(archive, options, archivePath);
+    WarnOfListingMisses(std::move(archive), options, archivePath);
     return 0;
 }

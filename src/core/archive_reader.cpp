@@ -52,47 +52,73 @@ std::string_view SearchName(const DxaEntry& entry) {
 }  // namespace
 
 bool DxaMemorySource::ReadAt(uint64_t offset, void* buffer, size_t n) {
-    if (offset > bytes_.size() || n > bytes_.size() - offset) return false;
-    std::memcpy(buffer, bytes_.data() + offset, n);
+    if (offset > image_.size() || n > image_.size() - offset) return false;
+    std::memcpy(buffer, image_.data() + offset, n);
     return true;
+}
+
+std::optional<DxaKey> DxaArchive::RecogniseKey(std::span<const uint8_t> start,
+                                               const std::optional<std::string>& keyString, std::string& error) {
+    if (start.size() < 8) {
+        error = "not an archive: shorter than its header";
+        return std::nullopt;
+    }
+    for (const DxaKey& key : {DxaMakeKey(keyString), DxaDefaultKey()}) {
+        uint8_t mark[2] = {start[0], start[1]};
+        DxaScramble(mark, 0, key);
+        if (DxaU16(mark) == kDxaMagic) return key;
+    }
+    error = "not an archive: no archive mark with the key or the default key";
+    return std::nullopt;
 }
 
 std::unique_ptr<DxaArchive> DxaArchive::Open(std::unique_ptr<DxaSource> source,
                                              const std::optional<std::string>& keyString, std::string& error) {
-    const uint64_t fileSize = source->Size();
     uint8_t start[8];
-    if (fileSize < sizeof start || !source->ReadAt(0, start, sizeof start)) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(source->Size(), sizeof start));
+    if (!source->ReadAt(0, start, n)) {
+        error = "not an archive: its first bytes could not be read";
+        return nullptr;
+    }
+    const std::optional<DxaKey> key = RecogniseKey(std::span(start, n), keyString, error);
+    if (!key) return nullptr;
+    return Load(std::move(source), *key, true, error);
+}
+
+std::unique_ptr<DxaArchive> DxaArchive::OpenUnscrambled(std::unique_ptr<DxaSource> source, const DxaKey& key,
+                                                        std::string& error) {
+    return Load(std::move(source), key, false, error);
+}
+
+bool DxaArchive::ReadAt(uint64_t fileOffset, uint8_t* buffer, size_t n) const {
+    if (!source_->ReadAt(fileOffset, buffer, n)) return false;
+    if (scrambled_) DxaScramble(std::span(buffer, n), fileOffset, key_);
+    return true;
+}
+
+std::unique_ptr<DxaArchive> DxaArchive::Load(std::unique_ptr<DxaSource> source, const DxaKey& key, bool scrambled,
+                                             std::string& error) {
+    std::unique_ptr<DxaArchive> archive(new DxaArchive);
+    archive->source_ = std::move(source);
+    archive->key_ = key;
+    archive->scrambled_ = scrambled;
+    const uint64_t fileSize = archive->source_->Size();
+    // The version, just after the mark, tells how long the header is.
+    uint8_t header[28];
+    if (!archive->ReadAt(0, header, 4)) {
         error = "not an archive: shorter than its header";
         return nullptr;
     }
-    std::unique_ptr<DxaArchive> archive(new DxaArchive);
-    bool recognised = false;
-    for (const DxaKey& key : {DxaMakeKey(keyString), DxaDefaultKey()}) {
-        uint8_t plain[sizeof start];
-        std::memcpy(plain, start, sizeof start);
-        DxaScramble(plain, 0, key);
-        if (DxaU16(plain) == kDxaMagic) {
-            archive->key_ = key;
-            archive->version_ = DxaU16(plain + 2);
-            recognised = true;
-            break;
-        }
-    }
-    if (!recognised) {
-        error = "not an archive: no archive mark with the key or the default key";
-        return nullptr;
-    }
+    archive->version_ = DxaU16(header + 2);
     if (archive->version_ > kDxaMaxVersion) {
         error = "not an archive: version " + std::to_string(archive->version_) + " is newer than 4";
         return nullptr;
     }
-    uint8_t header[28];
     const size_t headerSize = DxaHeaderSize(archive->version_);
-    if (fileSize < headerSize || !source->ReadAt(0, header, headerSize)) {
+    if (!archive->ReadAt(0, header, headerSize)) {
         error = "header cut short: the file has " + std::to_string(fileSize) + " bytes";
         return nullptr;
     }
-    DxaScramble(std::span(header, headerSize), 0, archive->key_);
     const uint32_t tablesSize = DxaU32(header + 4);
     const uint32_t dataStart = DxaU32(header + 8);
     const uint32_t tablesOffset = DxaU32(header + 12);
@@ -112,12 +138,10 @@ std::unique_ptr<DxaArchive> DxaArchive::Open(std::unique_ptr<DxaSource> source,
     }
     archive->dataStart_ = dataStart;
     std::vector<uint8_t> tables(tablesSize);
-    if (!source->ReadAt(tablesOffset, tables.data(), tables.size())) {
+    if (!archive->ReadAt(tablesOffset, tables.data(), tables.size())) {
         error = "tables block could not be read" + At(tablesOffset);
         return nullptr;
     }
-    DxaScramble(tables, tablesOffset, archive->key_);
-    archive->source_ = std::move(source);
     error = archive->ParseTables(tables, tablesOffset, fileTable, directoryTable);
     if (!error.empty()) return nullptr;
     return archive;
@@ -298,10 +322,7 @@ std::optional<std::vector<DxaFound>> DxaArchive::DxaFindFirst(std::string_view i
 }
 
 bool DxaArchive::ReadData(uint64_t dataOffset, uint8_t* buffer, size_t n) const {
-    const uint64_t offset = dataStart_ + dataOffset;
-    if (!source_->ReadAt(offset, buffer, n)) return false;
-    DxaScramble(std::span(buffer, n), offset, key_);
-    return true;
+    return ReadAt(dataStart_ + dataOffset, buffer, n);
 }
 
 bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSet charSet) {
@@ -338,9 +359,6 @@ bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSe
 
 uint64_t DxaMaxDecodedSize() { return uint64_t{ORVENNA_ARCHIVE_MAX_ENTRY_MIB} << 20; }
 
-namespace {
-
-// Why an entry cannot be opened whatever its data holds, or an empty text.
 std::string DxaEntryRefusal(const DxaEntry& entry) {
     if (!entry.IsCompressed()) return {};
     const uint64_t largest = std::max(entry.size, entry.compressedSize);
@@ -348,8 +366,6 @@ std::string DxaEntryRefusal(const DxaEntry& entry) {
     return "\"" + entry.name + "\": " + std::to_string(largest) + " bytes are above the limit of " +
            std::to_string(DxaMaxDecodedSize()) + " bytes for a compressed file";
 }
-
-}  // namespace
 
 std::unique_ptr<DxaEntryReader> DxaEntryReader::Open(std::shared_ptr<const DxaArchive> archive, const DxaEntry& entry,
                                                      std::string& error) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,15 +23,19 @@ public:
     virtual bool ReadAt(uint64_t offset, void* buffer, size_t n) = 0;
 };
 
-// An archive image held in memory (a copy, still scrambled).
+// An archive image that its owner holds in memory, read where it lies. Once
+// detached (while none of its files is being read) it holds nothing, so a
+// file of the archive still open then reads nothing rather than memory that
+// its owner has taken back.
 class DxaMemorySource final : public DxaSource {
 public:
-    explicit DxaMemorySource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    uint64_t Size() const override { return bytes_.size(); }
+    explicit DxaMemorySource(std::span<const uint8_t> image) : image_(image) {}
+    uint64_t Size() const override { return image_.size(); }
     bool ReadAt(uint64_t offset, void* buffer, size_t n) override;
+    void Detach() { image_ = {}; }
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::span<const uint8_t> image_;
 };
 
 struct DxaEntry {
@@ -57,10 +62,20 @@ class DxaArchive {
 public:
     static constexpr int kRoot = 0;
 
-    // Recognises and validates an archive; null with the reason in error when
-    // the source is not an archive of the format or does not hold together.
+    // The key that unscrambles an archive's first bytes (8 are enough) to
+    // the archive mark: the key string's, else the default key. None, with
+    // the reason in error, when neither does.
+    static std::optional<DxaKey> RecogniseKey(std::span<const uint8_t> start,
+                                              const std::optional<std::string>& keyString, std::string& error);
+    // Recognises and validates an archive that its source holds scrambled;
+    // null with the reason in error when the source is not an archive of the
+    // format or does not hold together.
     static std::unique_ptr<DxaArchive> Open(std::unique_ptr<DxaSource> source,
                                             const std::optional<std::string>& keyString, std::string& error);
+    // Validates an archive that its source holds already unscrambled with
+    // the key that RecogniseKey found for it.
+    static std::unique_ptr<DxaArchive> OpenUnscrambled(std::unique_ptr<DxaSource> source, const DxaKey& key,
+                                                       std::string& error);
 
     uint16_t version() const { return version_; }
     uint32_t codePage() const { return codePage_; }
@@ -88,6 +103,10 @@ private:
     };
 
     DxaArchive() = default;
+    static std::unique_ptr<DxaArchive> Load(std::unique_ptr<DxaSource> source, const DxaKey& key, bool scrambled,
+                                            std::string& error);
+    // Reads n plain bytes at a file offset.
+    bool ReadAt(uint64_t fileOffset, uint8_t* buffer, size_t n) const;
     std::string ParseTables(const std::vector<uint8_t>& tables, uint32_t tablesOffset, uint32_t fileTable,
                             uint32_t directoryTable);
 
@@ -96,6 +115,7 @@ private:
     uint32_t codePage_ = 0;
     DxaCharSet charSet_ = DxaCharSet::None;
     DxaKey key_{};
+    bool scrambled_ = true;  // the source's bytes are as stored, not yet unscrambled
     uint64_t dataStart_ = 0;
     std::vector<Directory> directories_;
 };
@@ -110,6 +130,9 @@ bool DxaMatchWildcard(std::string_view pattern, std::string_view name, DxaCharSe
 // from a small block would otherwise take the machine's memory. The build
 // setting ORVENNA_ARCHIVE_MAX_ENTRY_MIB chooses it (256 MiB by default).
 uint64_t DxaMaxDecodedSize();
+// Why an entry cannot be opened whatever its data holds (a compressed file
+// above that limit), naming it; an empty text when it can.
+std::string DxaEntryRefusal(const DxaEntry& entry);
 
 // One open archived file. Compressed files are decoded whole when opened;
 // stored ones are read from the archive on demand.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/archive_writer.h"
+#include "support/opened_memory_archive.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ TEST(ArchiveListingCheck, NamesThePackedFilesThatTheGameListingsMiss) {
                              "enemy/sub.v2.lua/x.lua", "setting/Score.tsv",
                              "setting/old.Score.tsv", "graph/define/auto/bullets.tx", "graph/define/auto/a.b.tx"})
         writer.AddFile(file, {});
-    std::string error;
-    const auto archive = DxaArchive::Open(std::make_unique<DxaMemorySource>(writer.Build()), std::nullopt, error);
-    ASSERT_TRUE(archive) << error;
+    const OpenedMemoryArchive archive(writer.Build(), std::nullopt);
+    ASSERT_TRUE(archive) << archive.error();
 
     struct Case {
         const char* standsFor;
@@ -40,7 +40,7 @@ TEST(ArchiveListingCheck, NamesThePackedFilesThatTheGameListingsMiss) {
         {"/game/data/graph", {}},
         {"/game/music", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Misses(*archive, c.standsFor), c.misses) << c.standsFor;
+    for (const Case& c : cases) EXPECT_EQ(Misses(*archive.archive(), c.standsFor), c.misses) << c.standsFor;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/archive_writer.h"
+#include "support/opened_memory_archive.h"
 
 namespace {
 
@@ -12,21 +13,12 @@ const std::optional<std::string> kKey = std::string("tivo@W58");
 
 std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-std::shared_ptr<const DxaArchive> OpenBytes(std::vector<uint8_t> bytes, const std::optional<std::string>& key,
-                                            std::string* error = nullptr) {
-    std::string problem;
-    std::shared_ptr<const DxaArchive> archive =
-        DxaArchive::Open(std::make_unique<DxaMemorySource>(std::move(bytes)), key, problem);
-    if (error) *error = problem;
-    return archive;
-}
-
-std::optional<std::vector<uint8_t>> ReadEntry(const std::shared_ptr<const DxaArchive>& archive, const std::string& path,
+std::optional<std::vector<uint8_t>> ReadEntry(const OpenedMemoryArchive& archive, const std::string& path,
                                               size_t chunk = 4096) {
     const DxaEntry* entry = archive->DxaFindEntry(path);
     if (!entry) return std::nullopt;
     std::string error;
-    auto reader = DxaEntryReader::Open(archive, *entry, error);
+    auto reader = DxaEntryReader::Open(archive.archive(), *entry, error);
     if (!reader) return std::nullopt;
     std::vector<uint8_t> out, buffer(chunk);
     while (size_t got = reader->Read(buffer.data(), buffer.size())) out.insert(out.end(), buffer.begin(), buffer.begin() + got);
@@ -55,9 +47,8 @@ TEST(ArchiveReader, RoundTripsEveryVersionAndCompression) {
             writer.UseKeyString(kKey);
             for (const auto& [path, contents] : files) writer.AddFile(path, contents, compression);
             writer.AddDirectory("a/none");
-            std::string error;
-            auto archive = OpenBytes(writer.Build(), kKey, &error);
-            ASSERT_TRUE(archive) << error;
+            const OpenedMemoryArchive archive(writer.Build(), kKey);
+            ASSERT_TRUE(archive) << archive.error();
             EXPECT_EQ(archive->version(), version);
             for (const auto& [path, contents] : files) {
                 const std::string where = path + " v" + std::to_string(version) + " c" + std::to_string(int(compression));
@@ -83,16 +74,16 @@ TEST(ArchiveReader, RecognisesTheKeyTheFillerAndTheDefaultKey) {
     other.UseKeyString(std::string("another"));
     other.AddFile("f", Text("x"));
 
-    EXPECT_TRUE(OpenBytes(keyed.Build(), kKey));
-    EXPECT_FALSE(OpenBytes(keyed.Build(), std::nullopt));
-    EXPECT_TRUE(OpenBytes(filler.Build(), std::nullopt));
-    auto viaDefault = OpenBytes(fallback.Build(), kKey);
+    EXPECT_TRUE(OpenedMemoryArchive(keyed.Build(), kKey));
+    EXPECT_FALSE(OpenedMemoryArchive(keyed.Build(), std::nullopt));
+    EXPECT_TRUE(OpenedMemoryArchive(filler.Build(), std::nullopt));
+    const OpenedMemoryArchive viaDefault(fallback.Build(), kKey);
     ASSERT_TRUE(viaDefault);
     EXPECT_EQ(viaDefault->key(), DxaDefaultKey());
     EXPECT_EQ(ReadEntry(viaDefault, "f"), Text("x"));
-    std::string error;
-    EXPECT_FALSE(OpenBytes(other.Build(), kKey, &error));
-    EXPECT_NE(error.find("not an archive"), std::string::npos);
+    const OpenedMemoryArchive otherKey(other.Build(), kKey);
+    EXPECT_FALSE(otherKey);
+    EXPECT_NE(otherKey.error().find("not an archive"), std::string::npos);
 }
 
 TEST(ArchiveReader, LookupRules) {
@@ -100,7 +91,7 @@ TEST(ArchiveReader, LookupRules) {
     writer.AddFile("A.TXT", Text("a"));
     writer.AddFile("Sub/B.bin", Text("b"));
     writer.AddFile("Sub/Inner/C.txt", Text("c"));
-    auto archive = OpenBytes(writer.Build(), std::nullopt);
+    const OpenedMemoryArchive archive(writer.Build(), std::nullopt);
     ASSERT_TRUE(archive);
     EXPECT_EQ(ReadEntry(archive, "a.txt"), Text("a"));
     EXPECT_EQ(ReadEntry(archive, "SUB/b.BIN"), Text("b"));
@@ -118,21 +109,21 @@ TEST(ArchiveReader, LookupRules) {
 TEST(ArchiveReader, NamesFollowTheArchiveCharacterSet) {
     DxaWriter korean(4, 949);
     korean.AddFile("\xA4" "a", Text("k"));
-    auto k = OpenBytes(korean.Build(), std::nullopt);
+    const OpenedMemoryArchive k(korean.Build(), std::nullopt);
     ASSERT_TRUE(k);
     EXPECT_EQ(ReadEntry(k, "\xA4" "a"), Text("k"));
     EXPECT_FALSE(ReadEntry(k, "\xA4" "A"));  // the pair's second byte keeps its case
 
     DxaWriter v3(3);
     v3.AddFile("\xA4" "a", Text("3"));
-    auto three = OpenBytes(v3.Build(), std::nullopt);
+    const OpenedMemoryArchive three(v3.Build(), std::nullopt);
     ASSERT_TRUE(three);
     EXPECT_EQ(ReadEntry(three, "\xA4" "A"), Text("3"));
     EXPECT_FALSE(ReadEntry(three, "\xA5" "A"));  // high single bytes match exactly
 
     DxaWriter sjis(4, 932);
     sjis.AddFile("\x95\\/f.txt", Text("s"));  // a folder whose name ends in a pair with a backslash
-    auto s = OpenBytes(sjis.Build(), std::nullopt);
+    const OpenedMemoryArchive s(sjis.Build(), std::nullopt);
     ASSERT_TRUE(s);
     EXPECT_EQ(ReadEntry(s, "\x95\\/F.TXT"), Text("s"));
     EXPECT_EQ(ReadEntry(s, "\x95\\\\f.txt"), Text("s"));
@@ -145,7 +136,7 @@ TEST(ArchiveReader, FindListsMatchesInTableOrder) {
     writer.AddFile("x.lua", Text("3"));
     writer.AddFile("Sub/y.lua", Text("4"));
     writer.AddFile("Sub/zone.lua", Text("5"));
-    auto archive = OpenBytes(writer.Build(), std::nullopt);
+    const OpenedMemoryArchive archive(writer.Build(), std::nullopt);
     ASSERT_TRUE(archive);
     EXPECT_EQ(Names(archive->DxaFindFirst("*")), (std::vector<std::string>{".", "STAGE1.TX", "A.B.TX", "x.lua", "Sub"}));
     EXPECT_EQ(Names(archive->DxaFindFirst("sub/*")), (std::vector<std::string>{".", "..", "y.lua", "zone.lua"}));
@@ -164,10 +155,10 @@ TEST(ArchiveReader, FindListsMatchesInTableOrder) {
 TEST(ArchiveReader, EndFlagAndSeekClamping) {
     DxaWriter writer;
     writer.AddFile("four", Text("abcd"), DxaCompression::Never);
-    auto archive = OpenBytes(writer.Build(), std::nullopt);
+    const OpenedMemoryArchive archive(writer.Build(), std::nullopt);
     ASSERT_TRUE(archive);
     std::string error;
-    auto reader = DxaEntryReader::Open(archive, *archive->DxaFindEntry("four"), error);
+    auto reader = DxaEntryReader::Open(archive.archive(), *archive->DxaFindEntry("four"), error);
     ASSERT_TRUE(reader);
     char buffer[10];
     EXPECT_EQ(reader->Read(buffer, 10), 4u);
@@ -240,23 +231,27 @@ TEST(ArchiveReader, CorruptHeadersAndTablesAreRefused) {
         {"compressed size outside", f.Entry(2) + 40, 0xFFFFFF, 4},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(OpenBytes(f.Patched(c.at, c.value, c.width), kKey, &error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        const std::vector<uint8_t> given = f.Patched(c.at, c.value, c.width);
+        const OpenedMemoryArchive archive(given, kKey);
+        EXPECT_FALSE(archive) << c.what;
+        EXPECT_FALSE(archive.error().empty()) << c.what;
+        EXPECT_EQ(archive.image(), given) << c.what;  // given back as it was
     }
-    std::string error;
-    OpenBytes(f.Patched(f.Entry(0) + 36, 0xFFFFFF), kKey, &error);
-    EXPECT_NE(error.find("\"A.TXT\""), std::string::npos) << error;
-    EXPECT_NE(error.find("at offset " + std::to_string(f.Entry(0))), std::string::npos) << error;
+    const OpenedMemoryArchive archive(f.Patched(f.Entry(0) + 36, 0xFFFFFF), kKey);
+    EXPECT_NE(archive.error().find("\"A.TXT\""), std::string::npos) << archive.error();
+    EXPECT_NE(archive.error().find("at offset " + std::to_string(f.Entry(0))), std::string::npos) << archive.error();
 }
 
 TEST(ArchiveReader, EveryTruncationIsRefused) {
     const Fixture f;
     const std::vector<uint8_t> whole = f.writer.Build();
     for (size_t n = 0; n < whole.size(); ++n) {
-        EXPECT_FALSE(OpenBytes(std::vector<uint8_t>(whole.begin(), whole.begin() + n), kKey)) << n;
+        const std::vector<uint8_t> given(whole.begin(), whole.begin() + n);
+        const OpenedMemoryArchive archive(given, kKey);
+        EXPECT_FALSE(archive) << n;
+        EXPECT_EQ(archive.image(), given) << n;
     }
-    EXPECT_TRUE(OpenBytes(whole, kKey));
+    EXPECT_TRUE(OpenedMemoryArchive(whole, kKey));
 }
 
 TEST(ArchiveReader, CorruptCompressedDataFailsTheFileNotTheArchive) {
@@ -265,10 +260,10 @@ TEST(ArchiveReader, CorruptCompressedDataFailsTheFileNotTheArchive) {
     for (const auto& [at, value] : {std::pair<size_t, uint32_t>{block, 499},  // decoded size differs from the entry's
                                     std::pair<size_t, uint32_t>{block + 4, 2},   // block size below its header
                                     std::pair<size_t, uint32_t>{block + 9, 0xFFFFFFFF}}) {
-        auto archive = OpenBytes(f.Patched(at, value), kKey);
+        const OpenedMemoryArchive archive(f.Patched(at, value), kKey);
         ASSERT_TRUE(archive);
         std::string error;
-        EXPECT_FALSE(DxaEntryReader::Open(archive, *archive->DxaFindEntry("sub/b.bin"), error));
+        EXPECT_FALSE(DxaEntryReader::Open(archive.archive(), *archive->DxaFindEntry("sub/b.bin"), error));
         EXPECT_NE(error.find("\"B.BIN\""), std::string::npos) << error;
         EXPECT_NE(error.find("at offset " + std::to_string(block)), std::string::npos) << error;
         EXPECT_EQ(ReadEntry(archive, "a.txt"), Text("stored"));

@@ -39,12 +39,12 @@ TEST_F(Stage1Data, PlaysFromFrameZeroToItsClearOnEveryDifficultyWithTheTalksOfEa
         for (int i = 0; i < 1200 && !Logged("clear"); ++i) PlayFrame();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no script error on the way
 
-        EXPECT_LE(holding, 9200);
+        EXPECT_LE(holding, 9680);
         const auto requests = scene->Requests();
         ASSERT_TRUE(Logged("clear"));
         // Two and a half minutes of waves before the talk, the boss after it.
         EXPECT_TRUE(Logged("boss boss_warden 192,-40"));
-        const auto talk = std::find(scene->log.begin(), scene->log.end(), "9000: reset talk");
+        const auto talk = std::find(scene->log.begin(), scene->log.end(), "9480: reset talk");
         ASSERT_NE(talk, scene->log.end());
         // The talks before and after the boss come from the ship's own files.
         const std::vector<std::string> talks = {"stage1_warden_" + std::string(ship), "stage1_clear_" + std::string(ship)};
@@ -54,8 +54,8 @@ TEST_F(Stage1Data, PlaysFromFrameZeroToItsClearOnEveryDifficultyWithTheTalksOfEa
         EXPECT_EQ(loaded, talks);
         for (const std::string& name : talks)
             EXPECT_TRUE(std::filesystem::is_regular_file("data/event/" + name + ".csv")) << name;
-        EXPECT_TRUE(Logged("talk goto 9100"));
-        EXPECT_TRUE(Logged("talk goto 9400"));
+        EXPECT_TRUE(Logged("talk goto 9580"));
+        EXPECT_TRUE(Logged("talk goto 9880"));
         int enemies = 0;
         std::set<std::string> kinds;
         for (const std::string& r : requests) {

@@ -120,11 +120,11 @@ void PrintTo(const BrokenTree& row, std::ostream* out) { *out << row.name; }
 
 // Start-up takes a score of pumps; OK every 30 frames then passes the title
 // and the selection screen (two OKs) into stage 1, whose music starts near
-// pump 133. By pump 420 the stage has played nearly 300 frames: its first
-// drones (frame 120) have come and fired.
+// pump 133. By pump 900 the stage has played some 770 frames: its first
+// drones (frame 600) have come and fired.
 constexpr int kOkEvery = 30;
 constexpr int kMenus = 120;
-constexpr int kStagePlayed = 420;
+constexpr int kStagePlayed = 900;
 constexpr char kInStage[] = "stage 1 music from pump";
 
 // A cut archive is passed over, named with what is wrong with it, and the
@@ -192,7 +192,7 @@ std::vector<BrokenTree> Rows() {
         {"EnemyScriptSyntaxError",
          [](const DataTree& t) { t.Replace("data/enemy/drone.lua", "function main()", "function main("); }, true,
          kMenus, 0, {enemyBox + "SCRIPT SYNTAX ERROR: data/enemy/drone.lua:"}, {}},
-        // The drones of stage 1 come from frame 120; each asks for its shot's
+        // The drones of stage 1 come from frame 600; each asks for its shot's
         // sound effect at once and then fails, the game going on. The debug
         // line that says so is written only when asked for.
         {"MissingSoundKeyAScriptAsksFor",
@@ -222,8 +222,8 @@ std::vector<BrokenTree> Rows() {
          [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "0,BGM,Stage1", "0,BGM"); }, true, kStagePlayed,
          0, {"data/stage/stage1.csv:4: BGM has too few arguments; the line is left out"}, {"box [", kInStage}},
         {"TimelineMalformedFrame",
-         [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "\n120,ENEMY,drone", "\nl20,ENEMY,drone"); }, true,
-         kStagePlayed, 1, {dataBox + "data/stage/stage1.csv:6: the frame \"l20\" is not a whole number"}, {}},
+         [](const DataTree& t) { t.Replace("data/stage/stage1.csv", "\n600,ENEMY,drone", "\nb00,ENEMY,drone"); }, true,
+         kStagePlayed, 1, {dataBox + "data/stage/stage1.csv:8: the frame \"b00\" is not a whole number"}, {}},
         {"TalkUnknownCommand",
          [talkAtOnce](const DataTree& t) {
              t.Replace("data/event/stage1_warden_vireth.csv", "\nWAITKEY\n", "\nWAITKYE\n");

@@ -1,6 +1,6 @@
 // The whole program meeting a script call that the count hook cannot stop:
 // each row edits a copy of the data (most put one line at the top of the
-// drone's main(), which stage 1's first enemies run from frame 120; some put
+// drone's main(), which stage 1's first enemies run from frame 600; some put
 // one at the end of a start-up script) and plays the real start-up on the
 // headless kit into stage 1, with a one-second wall-time limit on a call.
 // The game must end by itself, with status 1 and a message naming the call,
@@ -88,9 +88,9 @@ struct StuckCall {
 void PrintTo(const StuckCall& row, std::ostream* out) { *out << row.name; }
 
 // Start-up, the title and the selection screen (OK every 30 pumps) take
-// stage 1 to its first drones near pump 250; by 420 they have come and fired.
+// stage 1 to its first drones near pump 730; by 900 they have come and fired.
 constexpr int kOkEvery = 30;
-constexpr int kStagePlayed = 420;
+constexpr int kStagePlayed = 900;
 // A backstop for a watchdog that never fires: the row fails, killed by the
 // alarm, once the game has gone this long without a frame (a stuck call
 // holds them all up; start-up pumps between its batches and files).
@@ -163,10 +163,10 @@ std::vector<StuckCall> Rows() {
         {"StartUpScriptRunsCommandsForEver", {{kCommonScript, "", "while true do os.execute('true') end\n"}}, "1", 1,
          {kOneSecond, "The call: data/script/common.lua\n"}, ""},
         // Nothing stuck: the stage plays on to the close, far past the limit.
-        {"NormalPlayUnderAShortLimit", {}, "0.5", 0, {"pumps 420\n"}, ""},
+        {"NormalPlayUnderAShortLimit", {}, "0.5", 0, {"pumps 900\n"}, ""},
         // Start-up files that together take far longer than the limit, each
         // well within it: each is a unit of time of its own.
-        {"StartUpFilesEachWithinTheLimit", ManyStartUpFilesOf(0.03), "0.5", 0, {"pumps 420\n"}, ""},
+        {"StartUpFilesEachWithinTheLimit", ManyStartUpFilesOf(0.03), "0.5", 0, {"pumps 900\n"}, ""},
     };
 }
 
@@ -205,7 +205,7 @@ TEST_P(ScriptWatchdog, EndsTheGameOnlyOnAStuckCall) {
     for (const std::string& text : row.shown) checks.push_back(HasSubstr(text));
     for (const char* text : {"Sanitizer", "runtime error:"}) checks.push_back(Not(HasSubstr(text)));
     if (row.exitCode != 0) {
-        checks.push_back(Not(HasSubstr("pumps 420\n")));
+        checks.push_back(Not(HasSubstr("pumps 900\n")));
         // The message ends the line's name with a newline where Lua's messages put a colon.
         if (!row.lineSeen.empty()) {
             const std::string line = row.lineSeen.substr(0, row.lineSeen.size() - 1);

@@ -67,7 +67,7 @@ TEST_P(StageRunsTest, TheStageIsClearedByAShipThatCannotDie) {
     ASSERT_GE(clearedAt, 0) << "stage " << first << " not cleared; its timeline stood at frame " << lastFrame;
     // The world stands just past the frame of each stage's CLEAR: the clear
     // came from the end of its timeline, after its boss.
-    constexpr int32_t kClearFrame[] = {9461, 8861, 9461};
+    constexpr int32_t kClearFrame[] = {9941, 8861, 9461};
     EXPECT_EQ(lastFrame, kClearFrame[first - 1] + 1);
     if (last) {
         EXPECT_LT(movedOnAt, 0);

@@ -96,7 +96,8 @@ std::vector<SoakRow> SoakRows() {
 
         // Held at one frame with nothing there: the stage waits for ever.
         {"AStageHeldForEverFailsTheRun", {{"data/stage/stage1.csv", "0,BGM,Stage1\n1,GOTO,0\n"}}, kSoakFrames,
-         kSoakNeverEnds, {"[soak] games 1, stages cleared 0", neverEnds + "1, its last line at 1" + stopped}, {"growth"}},
+         kSoakNeverEnds, {"[soak] games 1, stages cleared 0", neverEnds + "1, its last line at 1" + stopped},
+         {"growth"}},
         // A loop over several frames stands no further on.
         {"AStageLoopingForEverFailsTheRun",
          {{"data/stage/stage1.csv", "0,BGM,Stage1\n100,GOTO,49\n"}}, kSoakFrames, kSoakNeverEnds,
@@ -105,6 +106,13 @@ std::vector<SoakRow> SoakRows() {
         {"AStagePastItsLastLineFailsTheRun",
          {{"data/stage/stage1.csv", "0,BGM,Stage1\n60,ENEMY,drone,80,-20,-1\n"}}, kSoakFrames, kSoakNeverEnds,
          {neverEnds, ", its last line at 60" + stopped}, {"growth"}},
+
+        // The next stage named has no timeline: an empty stage.
+        {"AStageWithoutATimelineFailsTheRun",
+         {{"data/stage/stage1.csv", "0,BGM,Stage1\n60,SETNEXT,7\n61,CLEAR\n"}}, kSoakFrames, kSoakNeverEnds,
+         {"[soak] games 1, stages cleared 1", "[soak] stage 7 never ends: for 600 frames of play",
+          ", no lines at all" + stopped},
+         {"growth"}},
 
         // A boss fight holds the timeline on one frame far longer than the
         // limit (this boss outlasts the run), but the boss keeps losing hit
@@ -120,11 +128,12 @@ std::vector<SoakRow> SoakRows() {
          kSoakFrames - 100},
 
         // The counter counts on past 2147483647, as the timeline lets it
-        // (frames 2147483700 and 2147483760 are written as negative numbers).
+        // (frames 2147483700 and 2147483760 are written as negative numbers),
+        // and the frames up to the clear are all frames of play.
         {"ACounterPast2147483647",
          {{"data/stage/stage1.csv",
            "0,BGM,Stage1\n1,GOTO,2147483600\n-2147483596,ENEMY,drone,80,-20,-1\n-2147483536,CLEAR\n"}},
-         1200, kSoakSteady, {"[soak] games 1, stages cleared 1"}, {"never ends"}},
+         1200, kSoakSteady, {"[soak] games 1, stages cleared 1"}, {"never ends"}, 160},
     };
 }
 

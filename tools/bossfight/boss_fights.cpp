@@ -23,9 +23,6 @@ constexpr int kStages = 3;
 constexpr int kBudget = 60 * 60 * 120;
 // A phase still running after this many updates is reported unfinished.
 constexpr int kPhaseLimit = 60 * 300;
-// A stage that stands still this long (see StageProgress) with no boss to
-// hit brings none.
-constexpr int64_t kStillLimit = 60 * 60 * 5;
 
 class BossFights {
 public:
@@ -111,8 +108,8 @@ void BossFights::Track(Scene::StageScene& scene, int pump) {
             return;
         }
         progress_.Plays(scene);
-        if (progress_.stillFrames() >= kStillLimit)
-            NoBossFight("for " + std::to_string(kStillLimit / (60 * 60)) +
+        if (progress_.stillFrames() >= kStageStillLimitFrames)
+            NoBossFight("for " + std::to_string(kStageStillLimitFrames / (60 * 60)) +
                         " minutes of play the stage's timeline reached no line it had not reached before and "
                         "nothing lost hit points,");
         return;

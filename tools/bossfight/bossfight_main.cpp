@@ -23,7 +23,7 @@ void Usage() {
                  "  --window        fight in a real SDL window at 60 updates a second (run under xvfb-run\n"
                  "                  where there is no display)\n"
                  "Stages 1 to 3 are each played from their start, so that each boss comes as its stage\n"
-                 "brings it; a stage cleared, or standing still for 5 minutes of play, with no boss\n"
+                 "brings it; a stage cleared, or standing still for 2 minutes of play, with no boss\n"
                  "that could be hit fails the run.\n"
                  "exit status: 0 every boss fell, 1 a phase ran past 300 s or a stage brought no boss,\n"
                  "2 a wrong argument or a game that could not run, 3 the game stopped on a data error\n";

@@ -30,7 +30,7 @@ void Usage() {
                  "  --margin-kb N  the growth of resident memory once the game has warmed up (see\n"
                  "                 the report) that is still accepted, in kB (default 8192)\n"
                  "  --still-minutes N  a stage that goes N minutes of play without moving on never\n"
-                 "                 ends, and the run stops there and fails (default 5). A stage moves on\n"
+                 "                 ends, and the run stops there and fails (default 2). A stage moves on\n"
                  "                 when its timeline reaches a line it had not reached before, or an\n"
                  "                 enemy or its boss loses hit points: a boss fight holds the timeline,\n"
                  "                 but the bot's shots wear the boss down.\n"

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "stage_progress.h"
+
 inline constexpr int kSoakFramesPerMinute = 60 * 60;
 
 struct SoakOptions {
@@ -26,10 +28,8 @@ struct SoakOptions {
     // game is warm (see WarmUp).
     int marginKb = 8 * 1024;
     // A stage that goes this many frames of play without moving on (see
-    // StageProgress) never ends: the run stops there and fails. The bot's
-    // longest such stretch in a real game, boss fights at power 0 included,
-    // is well under a minute.
-    int stillLimitFrames = 5 * kSoakFramesPerMinute;
+    // StageProgress) never ends: the run stops there and fails.
+    int stillLimitFrames = kStageStillLimitFrames;
 };
 
 // How a soak run ends: its exit status.

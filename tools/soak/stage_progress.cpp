@@ -32,7 +32,8 @@ bool StageProgress::HitPointsFell(Scene::StageScene& scene) {
     }
     seen_.clear();
     Stage& stage = scene.stage();
-    for (Object_Enemy* enemy : stage.GetEnemies().GetLive()) seen_.push_back({ObjectRef<Object_Enemy>(enemy), enemy->GetHP()});
+    for (Object_Enemy* enemy : stage.GetEnemies().GetLive())
+        seen_.push_back({ObjectRef<Object_Enemy>(enemy), enemy->GetHP()});
     Object_Boss& boss = stage.GetBoss();
     if (stage.bossActive && !boss.IsDead()) seen_.push_back({ObjectRef<Object_Enemy>(&boss), boss.GetHP()});
     return fell;

@@ -24,6 +24,14 @@ namespace Scene {
 class StageScene;
 }
 
+// How long a stage may go without moving on before the runs take it for one
+// that never ends: 2 minutes of play. The bot's longest such stretch, over
+// 30-minute soaks of many seeds (the weakest bot continuing for ever
+// included) and the boss fights at power 0 on every difficulty, is under 4 s
+// (a boss's entrance, a phase change, the ship going down), while a fight at
+// power 0 holds the timeline for up to 6.6 minutes.
+inline constexpr int kStageStillLimitFrames = 2 * 60 * 60;
+
 class StageProgress {
 public:
     // A stage begins, or begins again: its counter stands at 0 and nothing is

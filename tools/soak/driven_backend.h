@@ -30,9 +30,9 @@ public:
     void CloseAfter(int pumps) { closeAfterPumps_ = pumps; }
 
     // The game ends on a data error with status 1, after its box (FatalDataError),
-    // and the tools give that status to a finding of their own. From now on that
-    // box is said through say, and the game then ends as it would, with status
-    // instead.
+    // and the tools give that status to a finding of their own. From now on the
+    // message of that box goes to say, and the game then ends there as it would,
+    // but with this status.
     void EndOnDataError(int status, std::function<void(const std::string& message)> say);
 
     // Time is the inner back end's from now on: the game then paces its frames

@@ -128,6 +128,8 @@ public:
     bool gameOver() const { return gameOver_; }
     bool stageClear() const { return stageClear_; }
     Stage& stage() { return *stage_; }
+    // The stage's timeline, once the scene has started.
+    const StageEventInterpreter& timeline() const { return *stageEvents_; }
     Spriteset_Stage& fieldSprites() { return *fieldSprites_; }
     Spriteset_Stage_Back& background() { return *background_; }
     Spriteset_HPGauge& hpGauges() { return *hpGauges_; }

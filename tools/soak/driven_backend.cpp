@@ -1,7 +1,9 @@
 #include "driven_backend.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "core/data_error.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 
@@ -38,7 +40,18 @@ kit::BoxAnswer DrivenBackend::ShowBox(const kit::MessageBox& box) {
     // may tell of a script stuck writing to standard output, holding its lock
     // (std::cerr would flush std::cout first, and wait on that lock for good).
     if (!box.question) kit::TryLog(box.caption + ": " + box.text);
+    // Only a data error shows a box under this caption, and the game ends right after it.
+    if (sayDataError_ && box.caption == kDataErrorCaption) {
+        sayDataError_(box.text);
+        kit::End();
+        std::exit(dataErrorStatus_);
+    }
     return kit::BoxAnswer::None;
+}
+
+void DrivenBackend::EndOnDataError(int status, std::function<void(const std::string& message)> say) {
+    dataErrorStatus_ = status;
+    sayDataError_ = std::move(say);
 }
 
 void DrivenBackend::GetKeyStates(uint8_t states[256]) { std::copy_n(keys_, 256, states); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "kit/forwarding_backend.h"
 
@@ -28,6 +29,12 @@ public:
     // Closes the window at that pump instead (at once, when it is the pump running).
     void CloseAfter(int pumps) { closeAfterPumps_ = pumps; }
 
+    // The game ends on a data error with status 1, after its box (FatalDataError),
+    // and the tools give that status to a finding of their own. From now on the
+    // message of that box goes to say, and the game then ends there as it would,
+    // but with this status.
+    void EndOnDataError(int status, std::function<void(const std::string& message)> say);
+
     // Time is the inner back end's from now on: the game then paces its frames
     // as it does for a player, 60 a second, for someone watching the window.
     void KeepRealTime() { realTime_ = true; }
@@ -45,6 +52,8 @@ public:
 private:
     int closeAfterPumps_;
     Frame frame_;
+    int dataErrorStatus_ = 0;
+    std::function<void(const std::string& message)> sayDataError_;
     int pumps_ = 0;
     uint64_t nowUs_ = 0;
     bool realTime_ = false;

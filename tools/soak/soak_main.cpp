@@ -1,5 +1,9 @@
 // orvenna_soak: plays the game unattended with the dodging bot and watches
-// its memory. Run it from a folder holding data/ and bgm/ (tools/soak.sh does).
+// its memory, and that every stage it plays moves on. Run it from a folder
+// holding data/ and bgm/ (tools/soak.sh does). Its exit status: 0 memory held
+// steady (or the run was too short to say), 1 memory grew past the margin, 2
+// a wrong argument or a game that could not run, 3 the game stopped on a data
+// error, 4 a stage never ended.
 #include <malloc.h>
 
 #include <cstdint>
@@ -15,7 +19,7 @@ namespace {
 
 void Usage() {
     std::cerr << "usage: orvenna_soak [--minutes N] [--seed N] [--stage N] [--lapses N] [--give-ups N] [--margin-kb N] "
-                 "[--window]\n"
+                 "[--still-minutes N] [--window]\n"
                  "  --minutes N    game time to play, in whole minutes of 3,600 frames (default 30)\n"
                  "  --seed N       the seed of the game's random numbers and of the bot (default 1)\n"
                  "  --lapses N     the chance per thousand frames that the bot stops looking for a\n"
@@ -25,7 +29,15 @@ void Usage() {
                  "  --stage N      the first game starts at stage N instead of at the title\n"
                  "  --margin-kb N  the growth of resident memory once the game has warmed up (see\n"
                  "                 the report) that is still accepted, in kB (default 8192)\n"
-                 "  --window       play in a real SDL window (run under xvfb-run where there is no display)\n";
+                 "  --still-minutes N  a stage that goes N minutes of play without moving on never\n"
+                 "                 ends, and the run stops there and fails (default 2). A stage moves on\n"
+                 "                 when its timeline reaches a line it had not reached before, or an\n"
+                 "                 enemy or its boss loses hit points: a boss fight holds the timeline,\n"
+                 "                 but the bot's shots wear the boss down.\n"
+                 "  --window       play in a real SDL window (run under xvfb-run where there is no display)\n"
+                 "exit status: 0 memory held steady (or the run was too short to measure it), 1 memory\n"
+                 "grew past the margin, 2 a wrong argument or a game that could not run, 3 the game\n"
+                 "stopped on a data error, 4 a stage never ended\n";
 }
 
 // A flag that takes a whole number in low..high.
@@ -42,12 +54,14 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 
     SoakOptions options;
-    long minutes = options.minutes, seed = options.seed, stage = 0, lapses = options.lapsesPerMille,
-         giveUps = options.giveUpPercent, margin = options.marginKb;
+    long minutes = options.frames / kSoakFramesPerMinute, seed = options.seed, stage = 0,
+         lapses = options.lapsesPerMille, giveUps = options.giveUpPercent, margin = options.marginKb,
+         stillMinutes = options.stillLimitFrames / kSoakFramesPerMinute;
     const NumberFlag flags[] = {
         {"--minutes", 1, 24 * 60, &minutes},    {"--seed", 0, 0xffffffffL, &seed},
         {"--stage", 1, 99, &stage},             {"--lapses", 0, 1000, &lapses},
         {"--give-ups", 0, 100, &giveUps},       {"--margin-kb", 0, 1L << 30, &margin},
+        {"--still-minutes", 1, 24 * 60, &stillMinutes},
     };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0) {
@@ -60,7 +74,7 @@ int main(int argc, char** argv) {
         if (!flag) {
             std::cerr << "orvenna_soak: unknown argument \"" << argv[i] << "\"\n";
             Usage();
-            return 2;
+            return kSoakCouldNotRun;
         }
         if (i + 1 >= argc || !ReadNumberFlag(argv[i + 1], flag->low, flag->high, flag->value)) {
             std::cerr << "orvenna_soak: " << flag->name << " takes a whole number from " << flag->low << " to "
@@ -71,15 +85,16 @@ int main(int argc, char** argv) {
                 std::cerr << "; none came after it\n";
             }
             Usage();
-            return 2;
+            return kSoakCouldNotRun;
         }
         ++i;
     }
-    options.minutes = static_cast<int>(minutes);
+    options.frames = static_cast<int>(minutes) * kSoakFramesPerMinute;
     options.seed = static_cast<uint32_t>(seed);
     options.stage = static_cast<int>(stage);
     options.lapsesPerMille = static_cast<int>(lapses);
     options.giveUpPercent = static_cast<int>(giveUps);
     options.marginKb = static_cast<int>(margin);
+    options.stillLimitFrames = static_cast<int>(stillMinutes) * kSoakFramesPerMinute;
     return RunSoak(options, std::cout);
 }

@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "stage_progress.h"
+
+inline constexpr int kSoakFramesPerMinute = 60 * 60;
+
 struct SoakOptions {
-    int minutes = 30;
+    // Game time to play, in frames (pumps of the window, 60 to a second).
+    int frames = 30 * kSoakFramesPerMinute;
     uint32_t seed = 1;
     // The bot's lapses, per thousand frames (see DodgingBot): enough that it
     // dies, continues and loses games as well as clearing stages.
@@ -22,9 +27,21 @@ struct SoakOptions {
     // How far resident memory at the end may stand above memory once the
     // game is warm (see WarmUp).
     int marginKb = 8 * 1024;
+    // A stage that goes this many frames of play without moving on (see
+    // StageProgress) never ends: the run stops there and fails.
+    int stillLimitFrames = kStageStillLimitFrames;
 };
 
-// Runs the game and writes the report to out; 0 when memory held steady (or
-// the run was too short to say), 1 when it grew past the margin, 2 when the
-// game could not run or has no such first stage.
+// How a soak run ends: its exit status.
+enum SoakStatus : int {
+    kSoakSteady = 0,       // memory held steady, or the run was too short to say
+    kSoakGrew = 1,         // memory grew past the margin once the game was warm
+    kSoakCouldNotRun = 2,  // a wrong argument, a game that could not run, no such first stage
+    kSoakDataError = 3,    // the game stopped on a data error (its message in the report)
+    kSoakNeverEnds = 4,    // a stage stopped moving on: the run stopped there
+};
+
+// Runs the game and writes the report to out; returns its SoakStatus. A
+// data error ends the process itself, with kSoakDataError, once its line is
+// written.
 int RunSoak(const SoakOptions& options, std::ostream& out);

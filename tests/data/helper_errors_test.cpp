@@ -26,13 +26,13 @@ TEST_F(OurHelpersErrors, NameTheLineThatCalledTheHelper) {
         const char* what;
     } cases[] = {
         {"in main", "function main()\n  Wait(0)\n  SetHPCallback(0/0, function() end)\nend\n", 4,
-         "error in function '__SetHPCallback'"},
+         "error in function 'SetHPCallback'.\n     argument #1 is NaN, not a number"},
         {"in initialize", "function initialize()\n  SetHPCallback(1/0, function() end)\nend\n", 3,
-         "error in function '__SetHPCallback'"},
+         "error in function 'SetHPCallback'"},
         {"in an HP callback",
          "function initialize()\n  SetHPCallback(50, function()\n    SetHPCallback(1e308, function() end)\n  end)\n"
          "end\n",
-         4, "error in function '__SetHPCallback'"},
+         4, "error in function 'SetHPCallback'"},
         // Two helpers deep: FireRing hands SetCannonWayOption a way angle of 2048 / 0.
         {"through a helper of system.lua", "function main()\n  FireRing(0, 0, 0)\nend\n", 3,
          "error in function 'SetCannonWayOption'"},
@@ -43,7 +43,7 @@ TEST_F(OurHelpersErrors, NameTheLineThatCalledTheHelper) {
         {"in a function run by WithObject",
          "function main()\n  WithObject(GetObjectID(), function()\n    SetHPCallback(0/0, function() end)\n  end)\n"
          "end\n",
-         4, "error in function '__SetHPCallback'"},
+         4, "error in function 'SetHPCallback'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

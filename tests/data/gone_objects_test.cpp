@@ -2,19 +2,37 @@
 // object that has gone. A dead enemy or bullet keeps its id until its pool
 // slot is handed out again, so WithObject still runs its function on it and
 // returns true; only then does it return false. Inside, Storage tells an
-// enemy that lives (its table) from one that has gone (nil), which is the
-// sure test the script reference gives.
+// enemy that lives (its table) from one that has gone (nil): the sure test
+// that the script reference gives, which is run here as it stands there.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "script/enemy_module_fixture.h"
+#include "support/source_tree.h"
 
 namespace {
 
+// The script reference's test of whether the enemy with the id lives: the
+// Lua lines that leave the answer in alive.
+std::string ReferenceAliveTest() {
+    const std::string reference = ReadSourceFile("data/script/README.md");
+    const std::string opening = "```lua\n  local alive = false\n";
+    const size_t start = reference.find(opening);
+    if (start == std::string::npos) return "";
+    const size_t code = start + 7;
+    return reference.substr(code, reference.find("```", code) - code);
+}
+
 class GoneObjects : public EnemyModuleTest {
 protected:
+    // The reference's test, run on the id.
+    bool Alive(int32_t id) {
+        static const std::string test = ReferenceAliveTest();
+        EXPECT_FALSE(test.empty()) << "the reference has no such test";
+        return Number("(function(id)\n" + test + "return alive and 1 or 0 end)(" + std::to_string(id) + ")") == 1;
+    }
     // What WithObject(id, ...) finds now: "false" (it did not run), or
     // "true" with what the function saw: the id it acts on, and whether
     // Storage was there.
@@ -67,12 +85,15 @@ TEST_F(GoneObjects, WithObjectReachesAGoneEnemyUntilItsSlotIsReusedAndStorageTel
         const int32_t id = enemy->GetId();
         const std::string self = std::to_string(id);
         EXPECT_EQ(Seen(id), "true " + self + " alive");
+        EXPECT_TRUE(Alive(id));
         way.end(*enemy);
         Frames(2);
         ASSERT_TRUE(enemy->IsDead());
         EXPECT_EQ(Seen(id), "true " + self + " gone");
+        EXPECT_FALSE(Alive(id));
         ASSERT_TRUE(ReuseSlotOf(enemy));
         EXPECT_EQ(Seen(id), "false nothing");
+        EXPECT_FALSE(Alive(id));
     }
 }
 

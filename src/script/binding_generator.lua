@@ -17,7 +17,22 @@ classVariable._warning = true
 
 -- Every module registers its functions through script/binding_guard.h, so that
 -- running out of memory under a binding is the script's memory error rather
--- than a std::bad_alloc unwinding through Lua's C frames.
+-- than a std::bad_alloc unwinding through Lua's C frames; and raises its
+-- argument errors through script/argument_error.h, which says of a NaN that
+-- it is not a number.
 function preprocess_hook(package)
-  package.code = '\n$#include "script/binding_guard.h"\n$#define tolua_function(L, name, binding) RegisterGuardedBinding<binding>(L, name)\n' .. package.code
+  package.code = '\n$#include "script/binding_guard.h"\n$#define tolua_function(L, name, binding) RegisterGuardedBinding<binding>(L, name)\n'
+    .. '$#include "script/argument_error.h"\n$#define tolua_error(L, message, err) RaiseBindingError(L, message, err)\n'
+    .. package.code
+end
+
+-- The bound functions that common.lua wraps one for one, argument for
+-- argument: a script calls the wrapper, so their argument errors name it.
+local wrappers = { __Wait = 'Wait', __SetHPCallback = 'SetHPCallback', __PushControleeStack = 'WithObject' }
+local supcode = classFunction.supcode
+function classFunction:supcode(...)
+  local name = self.lname
+  self.lname = wrappers[name] or name
+  supcode(self, ...)
+  self.lname = name
 end

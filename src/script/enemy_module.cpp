@@ -136,13 +136,14 @@ namespace EnemyModule {
 
 void registObject(lua_State*, Object_HasLuaThread* object) { RegistObject(object); }
 
-void Wait(lua_State* L, int frames) { Top<Object_HasLuaThread>(L, "__Wait", "a scripted object").Wait(frames); }
+// The functions common.lua wraps one for one are named as the wrapper a script calls.
+void Wait(lua_State* L, int frames) { Top<Object_HasLuaThread>(L, "Wait", "a scripted object").Wait(frames); }
 
 bool PushControleeStack(lua_State*, int id) { return PushControlee(id); }
 
 void PopControleeStack(lua_State*) { PopControlee(); }
 
-void SetHPCallback(lua_State* L, int hp) { Enemy(L, "__SetHPCallback").AddHPThreshold(hp); }
+void SetHPCallback(lua_State* L, int hp) { Enemy(L, "SetHPCallback").AddHPThreshold(hp); }
 
 double Argv(lua_State* L, int index) {
     const std::vector<double>& arguments = Enemy(L, "Argv").GetArguments();
@@ -186,6 +187,7 @@ bool setFollowee(lua_State* L, int id, bool keep) {
 }
 
 bool setMother(lua_State* L, int id, bool follow, double rate) {
+    CheckFinite(L, "setMother", 3, {rate});
     Object_Enemy& top = Enemy(L, "setMother");
     Object* found = FindObjectById(id);
     if (!found) return false;
@@ -505,13 +507,18 @@ int CreateBullet(lua_State* L, double x, double y, double vx, double vy, int gra
     return bullet->GetId();
 }
 
+const char* SpawnWrapperName(bool asChild, bool withParams) {
+    if (withParams) return asChild ? "CreateEnemyAsChildWithParams" : "CreateEnemyWithParams";
+    return asChild ? "CreateEnemyAsChild" : "CreateEnemy";
+}
+
 int CreateEnemy(lua_State* L, double x, double y, const char* name, bool asChild) {
-    return Spawn(L, "_CreateEnemy", x, y, name, asChild, {});
+    return Spawn(L, SpawnWrapperName(asChild, false), x, y, name, asChild, {});
 }
 
 int SpawnScriptEnemy(lua_State* L, double x, double y, const char* name, bool asChild, int count,
                      const double* params) {
-    return Spawn(L, "_CreateEnemyWithParams", x, y, name, asChild,
+    return Spawn(L, SpawnWrapperName(asChild, true), x, y, name, asChild,
                  std::span<const double>(params, static_cast<size_t>(count)));
 }
 

@@ -131,6 +131,10 @@ int CreateBullet(lua_State* L, double x, double y, double vx, double vy, int gra
 int CreateEnemy(lua_State* L, double x, double y, const char* name, bool asChild);
 int SpawnScriptEnemy(lua_State* L, double x, double y, const char* name, bool asChild, int count,
                      const double* params);
+// The enemy chunk's wrapper that scripts call for a spawn, which its errors
+// name: CreateEnemy, CreateEnemyAsChild, CreateEnemyWithParams or
+// CreateEnemyAsChildWithParams.
+const char* SpawnWrapperName(bool asChild, bool withParams);
 
 // Sprite settings
 void SetSpriteZoom(lua_State* L, double zoom);

@@ -11,7 +11,8 @@
 constexpr bool FitsInt(double value) { return value > -2147483649.0 && value < 2147483648.0; }
 
 // tolua_isnumber's check (an optional argument may be left out) that also
-// refuses a number that does not fit an int; the error says which range.
+// refuses a number that does not fit an int; the error says which range (and
+// of a NaN, that it is no number: script/argument_error.h).
 int tolua_isint(lua_State* L, int index, int def, tolua_Error* err);
 
 // The argument at index as an int; only after tolua_isint has accepted it.

@@ -63,7 +63,7 @@ int CreateEnemy(lua_State* L, double x, double y, const char* name) {
 }
 
 int CreateEnemyWithParams(lua_State* L, double x, double y, const char* name, int count, const double* params) {
-    return Spawn(L, "_CreateEnemyWithParams", x, y, name, count, params);
+    return Spawn(L, "CreateEnemyWithParams", x, y, name, count, params);
 }
 
 int CreateBoss(lua_State* L, double x, double y, const char* name) {
@@ -106,19 +106,23 @@ void ShowPicture(lua_State* L, const char* file, int x, int y, int fadeIn, int h
     Scene(L, "ShowPicture").ShowPicture(TextOrEmpty(file), x, y, fadeIn, hold, fadeOut);
 }
 
+// The talk builder's operations are named in their errors as the wrappers
+// that scripts call, CMD and TALK.
 void PushTalkCommand(lua_State* L, const char* keyword, int count, const char* const* args) {
-    StageSceneApi& scene = Scene(L, "_PushTalkCommand");
+    StageSceneApi& scene = Scene(L, "CMD");
     {
         // Gone before the error leaves by longjmp, which runs no destructor.
         const std::string problem = TalkCommandProblem(L, scene, keyword, count, args);
         if (problem.empty()) return;
-        lua_pushstring(L, ("_PushTalkCommand: " + problem).c_str());
+        luaL_where(L, 1);  // CMD's line, which the error then names as the line that called CMD
+        lua_pushstring(L, ("CMD: " + problem).c_str());
+        lua_concat(L, 2);
     }
     lua_error(L);
 }
 
 void LoadTalkEvent(lua_State* L, const char* name) { Scene(L, "LOAD").LoadTalkEvent(TextOrEmpty(name)); }
-void ResetTalk(lua_State* L) { Scene(L, "_ResetTalk").ResetTalk(); }
-void StartTalk(lua_State* L) { Scene(L, "_StartTalk").StartTalk(); }
+void ResetTalk(lua_State* L) { Scene(L, "TALK").ResetTalk(); }
+void StartTalk(lua_State* L) { Scene(L, "TALK").StartTalk(); }
 
 }  // namespace StageModule

@@ -3,7 +3,9 @@
 // nothing can wait -- name the line of the enemy's script that called the
 // helper, wherever that script runs: its main, its initialize, an HP
 // callback, a function run by WithObject; a stage.lua helper that the
-// timeline calls names the timeline's line.
+// timeline calls names the timeline's line. And the function they name is
+// the one the script called, not the bound function a wrapper hands its
+// arguments to.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "script/enemy_module_fixture.h"
 #include "script/fake_stage_scene.h"
 #include "script/stage_event_interpreter.h"
+#include "script/stage_module.h"
 
 namespace {
 
@@ -26,13 +29,13 @@ TEST_F(OurHelpersErrors, NameTheLineThatCalledTheHelper) {
         const char* what;
     } cases[] = {
         {"in main", "function main()\n  Wait(0)\n  SetHPCallback(0/0, function() end)\nend\n", 4,
-         "error in function '__SetHPCallback'"},
+         "error in function 'SetHPCallback'.\n     argument #1 is NaN, not a number"},
         {"in initialize", "function initialize()\n  SetHPCallback(1/0, function() end)\nend\n", 3,
-         "error in function '__SetHPCallback'"},
+         "error in function 'SetHPCallback'"},
         {"in an HP callback",
          "function initialize()\n  SetHPCallback(50, function()\n    SetHPCallback(1e308, function() end)\n  end)\n"
          "end\n",
-         4, "error in function '__SetHPCallback'"},
+         4, "error in function 'SetHPCallback'"},
         // Two helpers deep: FireRing hands SetCannonWayOption a way angle of 2048 / 0.
         {"through a helper of system.lua", "function main()\n  FireRing(0, 0, 0)\nend\n", 3,
          "error in function 'SetCannonWayOption'"},
@@ -43,7 +46,7 @@ TEST_F(OurHelpersErrors, NameTheLineThatCalledTheHelper) {
         {"in a function run by WithObject",
          "function main()\n  WithObject(GetObjectID(), function()\n    SetHPCallback(0/0, function() end)\n  end)\n"
          "end\n",
-         4, "error in function '__SetHPCallback'"},
+         4, "error in function 'SetHPCallback'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,6 +66,44 @@ TEST_F(OurHelpersErrors, NameTheLineThatCalledTheHelper) {
     }
 }
 
+// An argument refused by the bound function behind a wrapper is refused as
+// the wrapper's: under the name the script called, with the argument's
+// number in that call; a NaN is said to be no number.
+TEST_F(OurHelpersErrors, NameTheFunctionTheScriptCalledAndItsArgument) {
+    const struct {
+        const char* call;
+        const char* error;  // what follows the script's line
+    } cases[] = {
+        {"SetHPCallback(0/0, function() end)",
+         "error in function 'SetHPCallback'.\n     argument #1 is NaN, not a number; "
+         "'number from -2147483648 to 2147483647' expected."},
+        {"Wait('soon')", "error in function 'Wait'.\n     argument #1 is 'string'; 'number' expected."},
+        {"WithObject({}, function() end)",
+         "error in function 'WithObject'.\n     argument #1 is 'table'; 'number' expected."},
+        {"CreateEnemyAsChildWithParams(0, 0, 'pod', 'fast')",
+         "error in function 'CreateEnemyAsChildWithParams'.\n     argument #4 is 'string'; 'number' expected."},
+        {"CreateEnemyWithParams(0, 0, 'pod', 1, {})",
+         "error in function 'CreateEnemyWithParams'.\n     argument #5 is 'table'; 'number' expected."},
+        {"CreateEnemyAsChild(0, 0, {})",
+         "error in function 'CreateEnemyAsChild'.\n     argument #3 is 'table'; 'string' expected."},
+        {"CreateEnemy(0/0, 0, 'pod')", "CreateEnemy: argument #1 is not a finite number"},
+        {"SetCannonSpeed(0/0, 2)",
+         "error in function 'SetCannonSpeed'.\n     argument #1 is NaN, not a number; "
+         "'number from -2147483648 to 2147483647' expected."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        const std::string type = "caller" + std::to_string(&c - cases);
+        DefineType(type, std::string("function main()\n  ") + c.call + "\nend\n");
+        testing::internal::CaptureStderr();
+        ASSERT_NE(Spawn(type, 100, 100), nullptr);
+        Frame();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string message = "script error (dropped): data/enemy/" + type + ".lua:3: " + c.error;
+        EXPECT_NE(errors.find(message), std::string::npos) << errors;
+    }
+}
+
 TEST_F(OurHelpersErrors, NameTheTimelineLineThatCalledAStageHelper) {
     std::ifstream stageScript(ORVENNA_SOURCE_DIR "/data/script/stage.lua");
     std::stringstream helpers;
@@ -77,6 +118,25 @@ TEST_F(OurHelpersErrors, NameTheTimelineLineThatCalledAStageHelper) {
     timeline.Step();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("script error (dropped): data/stage/stage1.csv:2: error in function 'CreateBoss'"),
+              std::string::npos)
+        << errors;
+}
+
+// An argument of CMD's refused: named as CMD's, at the stage script's line.
+TEST_F(OurHelpersErrors, NameCMDAndTheStageScriptsLine) {
+    dir.Write("data/stage/stage1.lua", "function Talk()\n  TALK(function()\n    CMD('LINE1', 'Hold on', {})\n  end)\n"
+                                       "end\n");
+    dir.Write("data/stage/stage1.csv", "0,CALL,Talk\n");
+    FakeStageScene stage;
+    StageEventInterpreter timeline(stage);
+    timeline.LoadStage(1);
+    SetStageScriptTargets(&stage);
+    testing::internal::CaptureStderr();
+    timeline.Step();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    SetStageScriptTargets(nullptr);
+    EXPECT_NE(errors.find("script error (dropped): data/stage/stage1.lua:3: error in function 'CMD'.\n     argument "
+                          "#3 is 'table'; 'string' expected."),
               std::string::npos)
         << errors;
 }

@@ -125,13 +125,19 @@ TEST_F(EnemyModuleProtocol, SetStageCountJumpsTheTimeline) {
     EXPECT_TRUE(Names(Try("SetStageCount(1)"), "SetStageCount", "no stage is running"));
 }
 
+// The function a script calls: a bound function behind a wrapper (__Wait,
+// _CreateEnemy) is named as the wrapper (Wait, CreateEnemy).
+std::string CalledFunction(const std::string& call) {
+    const std::string function = call.substr(0, call.find('('));
+    return function.substr(function.find_first_not_of('_'));
+}
+
 TEST_F(EnemyModuleProtocol, CallsWithNoObjectOnTopFailNamingTheFunction) {
     for (const char* call : {"GetX()", "SetPos(1, 2)", "GetVX()", "AddMover(0, 10)", "__Wait(1)", "Argc()",
                              "GetHP()", "SetCannonSpeed(0, 1)", "FireSingleShot(0)", "SetSpriteTrun(true)",
                              "GetObjectID()", "Disappear()", "setFollowee(1, true)", "_CreateEnemy(0, 0, 'blob', false)"}) {
         const std::string error = Try(call);
-        const std::string function = std::string(call).substr(0, std::string(call).find('('));
-        EXPECT_TRUE(Names(error, function, "no object to act on")) << call << " -> " << error;
+        EXPECT_TRUE(Names(error, CalledFunction(call), "no object to act on")) << call << " -> " << error;
     }
 }
 
@@ -155,8 +161,8 @@ TEST_F(EnemyModuleProtocol, CallsOnAnObjectOfTheWrongKindFailAndLeaveItAlone) {
     };
     for (const Case& c : cases) {
         const std::string error = Try(c.call, c.top);
-        const std::string function = std::string(c.call).substr(0, std::string(c.call).find('('));
-        EXPECT_TRUE(Names(error, function, "object " + Id(c.top) + " " + c.kind)) << c.call << " -> " << error;
+        EXPECT_TRUE(Names(error, CalledFunction(c.call), "object " + Id(c.top) + " " + c.kind))
+            << c.call << " -> " << error;
     }
     EXPECT_EQ(bullet->GetHitRadius(), Object_Bullet::HitRadiusOfGraphicType(2));
     // An item has a velocity but takes no movers.

@@ -160,6 +160,16 @@ std::vector<Binding> ReadBindings(const std::string& module) {
     return bindings;
 }
 
+// The name an error of the binding gives: its own, but for the bindings that
+// a wrapper of common.lua hands its own arguments to, which are named as the
+// wrapper a script calls.
+std::string CalledName(const std::string& binding) {
+    static const std::map<std::string, std::string> kWrappers = {
+        {"__Wait", "Wait"}, {"__SetHPCallback", "SetHPCallback"}, {"__PushControleeStack", "WithObject"}};
+    const auto wrapper = kWrappers.find(binding);
+    return wrapper == kWrappers.end() ? binding : wrapper->second;
+}
+
 // The arguments of a call that passes every check but the one at index.
 bool CallArguments(const Binding& b, int index, const std::string& bad, std::string* out) {
     static const std::map<std::string, std::string> kFits = {
@@ -194,7 +204,8 @@ TEST(GeneratedScriptBindings, EveryIntParameterRefusesNumbersNoIntHolds) {
                     ASSERT_NE(luaL_dostring(L, call.c_str()), 0) << module << ": " << call;
                     const std::string error = lua_tostring(L, -1);
                     lua_pop(L, 1);
-                    EXPECT_NE(error.find("'" + b.function + "'"), std::string::npos) << call << ": " << error;
+                    EXPECT_NE(error.find("'" + CalledName(b.function) + "'"), std::string::npos)
+                        << call << ": " << error;
                     EXPECT_NE(error.find("argument #" + std::to_string(index)), std::string::npos)
                         << call << ": " << error;
                     EXPECT_NE(error.find(kNotAnInt), std::string::npos) << call << ": " << error;

@@ -79,7 +79,7 @@ std::vector<HostileRun> Rows() {
         // which stops it there (the talk is never started).
         {"TalkCommandWithABadNumber", "5,CALL,Talk\n",
          "function Talk()\n  TALK(function() CMD('OPEN') CMD('WAIT', 'x') end)\nend\n", "",
-         {kDropped + "_PushTalkCommand: WAIT: \"x\" is not a whole number",
+         {kDropped + "data/stage/stage7.lua:3: CMD: WAIT: \"x\" is not a whole number",
           "data/stage/stage7.lua:3: in function"}},
     };
 }

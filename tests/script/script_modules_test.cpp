@@ -11,7 +11,7 @@ extern "C" {
 #include "core/trig.h"
 #include "kit/headless/headless.h"
 #include "script/common_module.h"
-#include "script/list_bindings.h"
+#include "script/wrapper_bindings.h"
 #include "script/script_modules.h"
 
 namespace {
@@ -150,13 +150,27 @@ TEST_F(ScriptModules, ArgumentChecksAndTheirTexts) {
         {"GetItemNum(1, 2, 3, 4)", NoObject("GetItemNum")},
         {"registObject(nil)", ""},
         {"registObject(5)", ArgumentError("registObject", 1, "number", "Object_HasLuaThread")},
-        {"__Wait(3)", NoObject("__Wait")},
-        {"__PushControleeStack('x')", ArgumentError("__PushControleeStack", 1, "string", "number")},
+        // The functions that common.lua and the enemy chunk wrap are named as the wrapper a script calls.
+        {"__Wait(3)", NoObject("Wait")},
+        {"__PushControleeStack('x')", ArgumentError("WithObject", 1, "string", "number")},
+        {"__SetHPCallback(0/0)", "error in function 'SetHPCallback'.\n     argument #1 is NaN, not a number; "
+                                 "'number from -2147483648 to 2147483647' expected.\n"},
+        {"__SetHPCallback('nan')", "error in function 'SetHPCallback'.\n     argument #1 is NaN, not a number; "
+                                   "'number from -2147483648 to 2147483647' expected.\n"},
+        {"__SetHPCallback(1/0)", ArgumentError("SetHPCallback", 1, "number", "number from -2147483648 to 2147483647")},
+        {"SetCannonSpeed(0/0, 1)", "error in function 'SetCannonSpeed'.\n     argument #1 is NaN, not a number; "
+                                   "'number from -2147483648 to 2147483647' expected.\n"},
         {"SetCannonShotSound(0, {})", ArgumentError("SetCannonShotSound", 2, "table", "string")},
         {"SetCannonShotSound(0, nil)", NoObject("SetCannonShotSound")},
         {"FireSuperLaser(0)", NoObject("FireSuperLaser")},
         {"_CreateEnemy(0, 0, 'a')", ArgumentError("_CreateEnemy", 4, "[no object]", "boolean")},
-        {"_CreateEnemy(0, 0, 'a', false)", NoObject("_CreateEnemy")},
+        {"_CreateEnemy(0, 0, 'a', false)", NoObject("CreateEnemy")},
+        {"_CreateEnemy(0, 0, {}, true)", ArgumentError("CreateEnemyAsChild", 3, "table", "string")},
+        {"CreateEnemyAsChild('left', 0, 'a')", ArgumentError("CreateEnemyAsChild", 1, "string", "number")},
+        {"CreateEnemy(0, 0, 'a', 'extra')", NoObject("CreateEnemy")},  // the wrapper takes three
+        {"CreateEnemyAsChildWithParams(0, 0, 'a', 1, 'x')",
+         ArgumentError("CreateEnemyAsChildWithParams", 5, "string", "number")},
+        {"setMother(1, true, 0/0)", "setMother: argument #3 is not a finite number"},
         {"PlayEffect(0, 0, 'x', nil)", ArgumentError("PlayEffect", 4, "nil", "number")},
         {"PlayEffect(0, 0, 'x')", "PlayEffect: no stage is running"},
         {"PlaySE('')", ""},
@@ -176,6 +190,12 @@ TEST_F(ScriptModules, ArgumentChecksAndTheirTexts) {
         {"ShowPicture('a.png', 1, 2, 3, 4)", ArgumentError("ShowPicture", 6, "[no object]", "number")},
         {"LOAD('talk')", "LOAD: no stage is running"},
         {"_StartTalk(1)", ArgumentError("_StartTalk", 1, "number", "[no object]")},
+        {"CMD({})", ArgumentError("CMD", 1, "table", "string")},
+        {"CMD('LINE1', 'a', {})", ArgumentError("CMD", 3, "table", "string")},
+        {"CMD('LINE1', 'a')", "CMD: no stage is running"},
+        {"TALK(function() end)", "TALK: no stage is running"},
+        {"CreateEnemyWithParams(0, 0, 'a', {})", ArgumentError("CreateEnemyWithParams", 4, "table", "number")},
+        {"CreateEnemyWithParams(0, 0, 'a', 1)", "CreateEnemyWithParams: no stage is running"},
         {"Goto(10)", "Goto: no stage is running"},
     };
     for (const Case& c : stageCases) EXPECT_EQ(stage.Error(c.code), c.error) << c.code;
@@ -279,7 +299,7 @@ TEST_F(ScriptModules, StageChunksSetAryAndBuildTalks) {
     EXPECT_EQ(stage.Text("result"), "3 1.5 x kept spawn,4,5,e,1,1.5 reset WAIT,1,60 TEXT,2,hello,x start");
 }
 
-// --- the hand-written list bindings, with recording operations -----------
+// --- the hand-written bindings behind the wrappers, with recording operations
 
 struct Recorded {
     int calls = 0;
@@ -325,7 +345,7 @@ void RecordTalk(lua_State* L, const char* keyword, int n, const char* const* arg
     if (g_rec.raise) luaL_error(L, "talk failed");
 }
 
-class ListBindings : public ::testing::Test {
+class WrapperBindings : public ::testing::Test {
 protected:
     void SetUp() override {
         g_rec = Recorded{};
@@ -336,12 +356,7 @@ protected:
     ModuleState state{true};
 };
 
-std::string ListError(const std::string& function, int argument, const std::string& expected) {
-    return "error in function '" + function + "'.\n     argument #" + std::to_string(argument) +
-           " is array of 'table'; array of '" + expected + "' expected.\n";
-}
-
-TEST_F(ListBindings, SpawnsGetTheNumbersAndWriteThemBack) {
+TEST_F(WrapperBindings, SpawnsGetTheNumbersAndWriteThemBack) {
     ASSERT_EQ(state.Error("t = {3, '4.5', 'extra'} id = E(1, '2', 'fairy', true, 2, t)"), "");
     EXPECT_EQ(g_rec.calls, 1);
     EXPECT_EQ(g_rec.x, 1);
@@ -358,23 +373,29 @@ TEST_F(ListBindings, SpawnsGetTheNumbersAndWriteThemBack) {
     EXPECT_EQ(g_rec.n, 0);
 }
 
-TEST_F(ListBindings, BadCountsAndElementsFailBeforeTheOperation) {
+TEST_F(WrapperBindings, BadCountsAndElementsFailBeforeTheOperation) {
+    // What the script gave is refused under the wrapper's name and number (a
+    // parameter is the wrapper's argument from #4 on, a text of CMD from #2
+    // on); what only a wrapper passes, under the binding's own.
     const std::string kE = "_CreateEnemyWithParams";
     const std::string kNegative = "'; 'non-negative count' expected.\n";
     struct Case { const char* code; std::string error; };
     const Case cases[] = {
-        {"E(0, 0, 'a', false, 3, {1, 2})", ListError(kE, 6, "number")},
-        {"E(0, 0, 'a', false, 2, {1, 'x'})", ListError(kE, 6, "number")},
-        {"E(0, 0, 'a', false, 1, {{}})", ListError(kE, 6, "number")},
-        {"E(0, 0, 'a', false, 1e9, {1})", ListError(kE, 6, "number")},
+        {"E(0, 0, 'a', false, 3, {1, 2})", ArgumentError("CreateEnemyWithParams", 6, "nil", "number")},
+        {"E(0, 0, 'a', false, 2, {1, 'x'})", ArgumentError("CreateEnemyWithParams", 5, "string", "number")},
+        {"E(0, 0, 'a', true, 1, {{}})", ArgumentError("CreateEnemyAsChildWithParams", 4, "table", "number")},
+        {"E(0, 0, 'a', false, 1e9, {1})", ArgumentError("CreateEnemyWithParams", 5, "nil", "number")},
+        {"E(0, 'y', 'a', true, 0, {})", ArgumentError("CreateEnemyAsChildWithParams", 2, "string", "number")},
         {"E(0, 0, 'a', false, -1, {1})", "error in function '" + kE + "'.\n     argument #5 is 'number" + kNegative},
         {"E(0, 0, 'a', false, 1, {1}, 5)", ArgumentError(kE, 7, "number", "[no object]")},
         {"E(0, 0, 'a', 1, 1, {1})", ArgumentError(kE, 4, "number", "boolean")},
         {"E(0, 0, 'a', false, 1, 5)", ArgumentError(kE, 6, "number", "table")},
-        {"S(0, 0, 'a', 3, {1, 2})", ListError(kE, 5, "number")},
+        {"S(0, 0, 'a', 3, {1, 2})", ArgumentError("CreateEnemyWithParams", 6, "nil", "number")},
+        {"S({}, 0, 'a', 0, {})", ArgumentError("CreateEnemyWithParams", 1, "table", "number")},
         {"S(0, 0, 'a', -2, {})", "error in function '" + kE + "'.\n     argument #4 is 'number" + kNegative},
-        {"T('TEXT', 2, {'a'})", ListError("_PushTalkCommand", 3, "string")},
-        {"T('TEXT', 2, {'a', {}})", ListError("_PushTalkCommand", 3, "string")},
+        {"T('TEXT', 2, {'a'})", ArgumentError("CMD", 3, "nil", "string")},
+        {"T('TEXT', 2, {'a', {}})", ArgumentError("CMD", 3, "table", "string")},
+        {"T({}, 0, {})", ArgumentError("CMD", 1, "table", "string")},
         {"T('TEXT', -1, {})", "error in function '_PushTalkCommand'.\n     argument #2 is 'number" + kNegative},
         {"T('TEXT', 0)", ArgumentError("_PushTalkCommand", 3, "[no object]", "table")},
     };
@@ -382,7 +403,7 @@ TEST_F(ListBindings, BadCountsAndElementsFailBeforeTheOperation) {
     EXPECT_EQ(g_rec.calls, 0);
 }
 
-TEST_F(ListBindings, TalkCommandsGetTextsThatOutliveTheCollector) {
+TEST_F(WrapperBindings, TalkCommandsGetTextsThatOutliveTheCollector) {
     ASSERT_EQ(state.Error("t = {60, 'x', 1.5} T('WAIT', 3, t)"), "");
     EXPECT_EQ(g_rec.name, "WAIT");
     EXPECT_EQ(g_rec.texts, (std::vector<std::string>{"60", "x", "1.5"}));
@@ -393,7 +414,7 @@ TEST_F(ListBindings, TalkCommandsGetTextsThatOutliveTheCollector) {
 
 // An operation that raises a script error leaves nothing behind (the
 // sanitizer build checks for leaks at exit).
-TEST_F(ListBindings, AnErrorInTheOperationLeaksNothing) {
+TEST_F(WrapperBindings, AnErrorInTheOperationLeaksNothing) {
     g_rec.raise = true;
     for (int i = 0; i < 3; ++i) {
         EXPECT_NE(state.Error("E(0, 0, 'a', false, 3, {1, 2, 3})").find("spawn failed"), std::string::npos);
@@ -404,14 +425,15 @@ TEST_F(ListBindings, AnErrorInTheOperationLeaksNothing) {
     EXPECT_EQ(g_rec.calls, 6);
 }
 
-TEST_F(ListBindings, RegisteredBindingsReachTheModules) {
+TEST_F(WrapperBindings, RegisteredBindingsReachTheModules) {
     ModuleState global{false};
     EXPECT_EQ(global.Error("_CreateEnemyWithParams(0, 0, 'a', false, 3, {1, 2})"),
-              ListError("_CreateEnemyWithParams", 6, "number"));
-    EXPECT_EQ(global.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), NoObject("_CreateEnemyWithParams"));
-    EXPECT_EQ(state.Error("CMD('WAIT', 60)"), "_PushTalkCommand: no stage is running");
+              ArgumentError("CreateEnemyWithParams", 6, "nil", "number"));
+    EXPECT_EQ(global.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), NoObject("CreateEnemyWithParams"));
+    EXPECT_EQ(global.Error("CreateEnemyAsChildWithParams(0, 0, 'a', 1)"), NoObject("CreateEnemyAsChildWithParams"));
+    EXPECT_EQ(state.Error("CMD('WAIT', 60)"), "CMD: no stage is running");
     EXPECT_EQ(state.Error("_PushTalkCommand('WAIT', -1, {})").rfind("error in function '_PushTalkCommand'.", 0), 0u);
-    EXPECT_EQ(state.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), "_CreateEnemyWithParams: no stage is running");
+    EXPECT_EQ(state.Error("CreateEnemyWithParams(0, 0, 'a', 1)"), "CreateEnemyWithParams: no stage is running");
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(StageModules, SpawnsAndDeletion) {
     EXPECT_EQ(Error("CreateEnemy(1 / 0, 0, 'drone')"), "CreateEnemy: the position must be finite numbers");
     EXPECT_EQ(Error("CreateBoss(0, 0 / 0, 'boss_warden')"), "CreateBoss: the position must be finite numbers");
     EXPECT_EQ(Error("CreateEnemyWithParams(-1 / 0, 0, 'drone', 1)"),
-              "_CreateEnemyWithParams: the position must be finite numbers");
+              "CreateEnemyWithParams: the position must be finite numbers");
     EXPECT_EQ(scene.log.size(), 7u);
 }
 
@@ -166,8 +166,11 @@ TEST_F(StageModules, ConversationsAndPictures) {
 TEST_F(StageModules, WithoutAStageTheSceneCallsFail) {
     SetCommonScriptScene(nullptr);
     SetStageScriptTargets(nullptr);
-    for (const char* call : {"GetPlayerX", "GetPlayerY", "GetPlayerPos", "SetClearFlag", "_ResetTalk", "_StartTalk"})
+    for (const char* call : {"GetPlayerX", "GetPlayerY", "GetPlayerPos", "SetClearFlag"})
         EXPECT_EQ(Error(std::string(call) + "()"), std::string(call) + ": no stage is running");
+    // The talk builder's bindings are named as the wrapper scripts call.
+    EXPECT_EQ(Error("_ResetTalk()"), "TALK: no stage is running");
+    EXPECT_EQ(Error("_StartTalk()"), "TALK: no stage is running");
     EXPECT_EQ(Error("ShowPicture('a', 0, 0, 0, 0, 0)"), "ShowPicture: no stage is running");
     EXPECT_EQ(Error("SetNextStage(2)"), "SetNextStage: no stage is running");
     EXPECT_EQ(Error("StartTalkEvent('a')"), "StartTalkEvent: no stage is running");

@@ -5,6 +5,7 @@
 
 #include "core/data_error.h"
 #include "core/file_reader.h"
+#include "core/number_cell.h"
 #include "kit/kit.h"
 
 namespace Kel {
@@ -44,6 +45,7 @@ std::vector<std::string> ReadRow(ListReader& reader) {
 template <typename Tokens>
 void ForEachRow(FileReader& file, const RowFunction& each) {
     char line[256];
+    const NumberCellPlace place([&file] { return file.Path() + ":" + std::to_string(file.LineNumber()); });
     try {
         while (!file.IsEOF() && file.ReadLine(line, sizeof line) >= 0) {
             if (line[0] == '/') continue;

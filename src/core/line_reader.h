@@ -76,7 +76,8 @@ using RowFunction = std::function<void(std::vector<std::string>& cells)>;
 // Tokens (TSVLineReader or CSVLineReader). Lines hold at most 255 bytes (the
 // rest of a longer one is the next line); lines starting with "/" are comments
 // and rows without cells are passed over. A std::invalid_argument thrown by
-// each comes out as a DataError naming the file and the line.
+// each comes out as a DataError naming the file and the line, and the number
+// cells each reads are placed at that line (NumberCellPlace).
 template <typename Tokens>
 void ForEachRow(FileReader& file, const RowFunction& each);
 

@@ -104,12 +104,12 @@ const std::string& GetSettingText(const std::string& table, const std::string& r
 
 double GetSettingNumber(const std::string& table, const std::string& row, int column) {
     const std::string& text = GetSettingText(table, row, column);
-    // Read as the other data tables read their numbers (sign and exponent
-    // allowed), but the whole cell must be the number.
+    // Read as the other data tables read their numbers.
+    const SettingTable& file = FindTable(table, row, column);
+    const int line = FindRow(table, row, column).line;
+    const NumberCellPlace place([&file, line] { return file.file + ":" + std::to_string(line); });
     double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = NumberPrefix(text, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+    if (ReadLeadingNumber(text, value) != std::errc() || !std::isfinite(value)) {
         throw CellError(table, row, column, " is \"" + text + "\", not a decimal number");
     }
     return value;

@@ -6,10 +6,10 @@
 // later row with the same key replaces the earlier one. Files load in the
 // sorted order of the file search, and a table loaded again is replaced whole.
 //
-// Reading a table, row or column that is not there, or a column that is not a
-// decimal number, is an error in the data: the Get functions throw DataError
-// naming the file (and the row's line), and CachedSetting, the form the game
-// reads through, turns it into a fatal error with a message box.
+// Reading a table, row or column that is not there, or a column that does not
+// begin with a decimal number, is an error in the data: the Get functions
+// throw DataError naming the file (and the row's line), and CachedSetting, the
+// form the game reads through, turns it into a fatal error with a message box.
 #pragma once
 
 #include <optional>
@@ -46,7 +46,8 @@ void LoadSettingTable(const std::string& directory, const std::string& fileName)
 
 // Lookups, each throwing DataError when the value is missing or malformed.
 const std::string& GetSettingText(const std::string& table, const std::string& row, int column);
-// The whole cell must be a finite decimal number, as strtod reads one.
+// The cell must begin with a finite decimal number, read as strtod reads one
+// (what follows it is ignored, and said: ReadLeadingNumber).
 double GetSettingNumber(const std::string& table, const std::string& row, int column);
 // The number truncated toward zero; it must fit an int.
 int GetSettingInteger(const std::string& table, const std::string& row, int column);

@@ -38,8 +38,10 @@ public:
     Viewport* upperLayer() const { return upperLayer_; }
 
 protected:
-    // The stage frame, 0 while no source is set.
-    int32_t StageFrame() const { return frameSource_ ? *frameSource_ : 0; }
+    // The stage frame, 0 while no source is set. Read unsigned, as the
+    // timeline reads it: past 2147483647 the stage runs on (its parked lines
+    // come due), and so does the scenery, rather than starting over.
+    uint32_t StageFrame() const { return frameSource_ ? static_cast<uint32_t>(*frameSource_) : 0; }
     // Loads an image that lives as long as this background.
     int LoadOwnedImage(const std::string& path);
 

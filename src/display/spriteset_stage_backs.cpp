@@ -85,7 +85,7 @@ void Spriteset_Stage1_Back::LoadImages() {
 
 void Spriteset_Stage1_Back::Update() {
     Spriteset_Stage_Back::Update();
-    const int32_t t = StageFrame();
+    const uint32_t t = StageFrame();
 
     // The opening pictures rise into the field, slowing down, and brighten.
     if (t < 300) {
@@ -172,7 +172,7 @@ void Spriteset_Stage2_Back::LoadImages() {
 
 void Spriteset_Stage2_Back::Update() {
     Spriteset_Stage_Back::Update();
-    const int32_t t = StageFrame();
+    const uint32_t t = StageFrame();
 
     if (burst_->visible() && burst_->zoom() < 10) {
         burst_->SetAngle(burst_->angle() + kSpin);
@@ -236,7 +236,7 @@ void Spriteset_Stage3_Back::LoadImages() {
 
 void Spriteset_Stage3_Back::Update() {
     Spriteset_Stage_Back::Update();
-    const int32_t t = StageFrame();
+    const uint32_t t = StageFrame();
 
     if (burst_->visible()) {
         burst_->SetAngle(burst_->angle() + kSpin);

@@ -20,7 +20,7 @@ int32_t ReadInteger(const std::string& text, const char* keyword) {
     // A script's text may carry the blanks that the file reader drops.
     const size_t start = std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size());
     int32_t value = 0;
-    const std::errc error = NumberPrefix(std::string_view(text).substr(start), value).ec;
+    const std::errc error = ReadLeadingNumber(std::string_view(text).substr(start), value);
     if (error == std::errc::result_out_of_range) {
         throw std::invalid_argument(std::string(keyword) + ": the number \"" + text + "\" is out of range");
     }

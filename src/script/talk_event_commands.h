@@ -12,9 +12,10 @@
 namespace TalkEvent {
 
 // A decimal integer as the C library reads one: leading blanks skipped, an
-// optional sign, the digits; what follows them is ignored. A text that does not
-// begin with a number, or a number beyond 32 bits, throws std::invalid_argument
-// naming the keyword and the text.
+// optional sign, the digits; what follows them is ignored (and said, unless
+// blanks: ReadLeadingNumber). A text that does not begin with a number, or a
+// number beyond 32 bits, throws std::invalid_argument naming the keyword and
+// the text.
 int32_t ReadInteger(const std::string& text, const char* keyword);
 
 using CommandBase = TalkEventInterpreter::CommandBase;

@@ -6,6 +6,7 @@
 #include "core/file_reader.h"
 #include "core/input.h"
 #include "core/line_reader.h"
+#include "core/number_cell.h"
 #include "kit/kit.h"
 #include "script/talk_event_commands.h"
 
@@ -87,6 +88,7 @@ TalkEventInterpreter::Command TalkEventInterpreter::MakeCommand(NameId keyword,
 void TalkEventInterpreter::PushCommand(const std::string& keyword, const std::vector<std::string>& arguments,
                                        const PlaceFunction& place) {
     if (keyword.empty()) return;
+    const NumberCellPlace cells(place);
     if (Command command = MakeCommand(NameId(std::string_view(keyword)), arguments)) {
         command->SayMissingNames(place);
         commands_.push_back(std::move(command));

@@ -87,7 +87,8 @@ public:
     // commas and empty texts included); an empty keyword adds nothing. Throws
     // std::invalid_argument, naming the command, for a malformed number: the
     // script binding turns it into a Lua error in the calling script, naming
-    // _PushTalkCommand and the command. place is the script line that asked.
+    // _PushTalkCommand and the command. place is the script line that asked,
+    // named also by the word about a number with text after it.
     void PushCommand(const std::string& keyword, const std::vector<std::string>& arguments,
                      const PlaceFunction& place = {});
     // Appends a GOTO to that stage frame.

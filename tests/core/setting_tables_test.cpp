@@ -110,7 +110,7 @@ TEST_F(SettingTablesTest, ReadsNumbersAndText) {
 }
 
 TEST_F(SettingTablesTest, MissingOrMalformedValuesNameTheFileAndLine) {
-    dir_.Write("data/setting/S.tsv", "/ header\nGood\t1\nBad\t12x\nHuge\t1e999\t99999999999\tnan\tinf\t0x10\t+-1\t1e\n");
+    dir_.Write("data/setting/S.tsv", "/ header\nGood\t1\nBad\tx12\nHuge\t1e999\t99999999999\tnan\tinf\t.x\t+-1\te1\n");
     LoadAllSettingTables();
     struct Case {
         std::function<void()> lookup;
@@ -121,17 +121,38 @@ TEST_F(SettingTablesTest, MissingOrMalformedValuesNameTheFileAndLine) {
         {[] { GetSettingText("S", "Gone", 0); }, "data/setting/S.tsv: column 0 of row \"Gone\" in setting table \"S\": the row is missing"},
         {[] { GetSettingText("S", "Good", 1); }, "data/setting/S.tsv:2: column 1 of row \"Good\" in setting table \"S\": the row has only 1 column"},
         {[] { GetSettingText("S", "Good", -1); }, "data/setting/S.tsv:2: column -1 of row \"Good\""},
-        {[] { GetSettingNumber("S", "Bad", 0); }, "data/setting/S.tsv:3: column 0 of row \"Bad\" in setting table \"S\" is \"12x\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Bad", 0); }, "data/setting/S.tsv:3: column 0 of row \"Bad\" in setting table \"S\" is \"x12\", not a decimal number"},
         {[] { GetSettingNumber("S", "Huge", 0); }, "S.tsv:4: column 0 of row \"Huge\" in setting table \"S\" is \"1e999\", not a decimal number"},
         {[] { GetSettingInteger("S", "Huge", 1); }, "S.tsv:4: column 1 of row \"Huge\" in setting table \"S\" is too large"},
         {[] { GetSettingNumber("S", "Huge", 2); }, "is \"nan\", not a decimal number"},
         {[] { GetSettingNumber("S", "Huge", 3); }, "is \"inf\", not a decimal number"},
-        {[] { GetSettingNumber("S", "Huge", 4); }, "is \"0x10\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Huge", 4); }, "is \".x\", not a decimal number"},
         {[] { GetSettingNumber("S", "Huge", 5); }, "is \"+-1\", not a decimal number"},
-        {[] { GetSettingNumber("S", "Huge", 6); }, "is \"1e\", not a decimal number"},
+        {[] { GetSettingNumber("S", "Huge", 6); }, "is \"e1\", not a decimal number"},
     };
     for (const Case& c : cases) EXPECT_THAT(ErrorOf(c.lookup), HasSubstr(c.message));
     EXPECT_EQ(ErrorOf([] { GetSettingNumber("S", "Good", 0); }), "");
+}
+
+// As the other tables: the number at the start counts, and what follows it
+// is said, once, with the file and the row's line.
+TEST_F(SettingTablesTest, TextAfterANumberIsIgnoredAndSaidWithFileAndLine) {
+    dir_.Write("data/setting/W.tsv", "/ header\nTrail\t12x\t0x10\t1e\t7\t2.5\nLate\t-3.5;\n");
+    LoadAllSettingTables();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetSettingNumber("W", "Trail", 0), 12);
+    EXPECT_EQ(GetSettingNumber("W", "Trail", 1), 0);
+    EXPECT_EQ(GetSettingNumber("W", "Trail", 2), 1);
+    EXPECT_EQ(GetSettingNumber("W", "Trail", 3), 7);
+    EXPECT_EQ(GetSettingInteger("W", "Trail", 4), 2);
+    EXPECT_EQ(GetSettingInteger("W", "Late", 0), -3);
+    EXPECT_EQ(GetSettingInteger("W", "Trail", 0), 12);
+    const std::string tail = "; what follows the number is ignored\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "data/setting/W.tsv:2: the number cell \"12x\" is read as 12" + tail +
+                  "data/setting/W.tsv:2: the number cell \"0x10\" is read as 0" + tail +
+                  "data/setting/W.tsv:2: the number cell \"1e\" is read as 1" + tail +
+                  "data/setting/W.tsv:3: the number cell \"-3.5;\" is read as -3.5" + tail);
 }
 
 TEST_F(SettingTablesTest, CachedSettingsKeepTheirFirstValue) {

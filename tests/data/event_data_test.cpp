@@ -178,6 +178,22 @@ TEST(EventDataFiles, NoLineStandsInForAComma) {
     }
 }
 
+// Every number cell of our talks is a number alone (see the timelines'
+// test, stages_data_test.cpp, for why by their full paths).
+TEST_F(EventData, OurTalksHoldNothingAfterTheirNumbers) {
+    Spriteset_Message set;
+    SpritesetTalkEventHost host(set, nullptr);
+    TalkEventInterpreter talk(host);
+    for (const fs::path& file : EventFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        ASSERT_TRUE(file.is_absolute());
+        testing::internal::CaptureStderr();
+        talk.ReadEventFile(file.string());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    EXPECT_GT(talk.commands().size(), 40u);
+}
+
 TEST_F(EventData, OurTalksLoadAndPlayToTheirEndWithSkipHeld) {
     for (const fs::path& file : EventFiles()) {
         const std::string name = file.stem().string();

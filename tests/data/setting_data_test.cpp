@@ -88,6 +88,10 @@ TEST(SettingData, EveryValueTheGameReadsParses) {
     };
     GetSettingTables().clear();
     ASSERT_TRUE(LoadSettingTableFiles(kDir + "*.tsv", kDir));
+    // Nothing after a number either: the game would read past it with a word
+    // on standard error. (The files are read by their full paths here, a
+    // place of their own, so what is said once a place is said here.)
+    testing::internal::CaptureStderr();
     for (const Read& r : reads) {
         for (int c = 0; c < r.columns; ++c) {
             try {
@@ -97,6 +101,7 @@ TEST(SettingData, EveryValueTheGameReadsParses) {
             }
         }
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     try {
         EXPECT_NE(GetSettingText("Version", "Version", 0), "");
     } catch (const DataError& e) {

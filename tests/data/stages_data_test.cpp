@@ -40,6 +40,21 @@ TEST_F(StagesData, EveryLineOfTheTimelineMakesACommand) {
     }
 }
 
+// Every number cell of our timelines is a number alone: after one, the game
+// would read on with a word on standard error. The files are read by their
+// full paths, a place no other test reads them from, since each such word is
+// said once a place and cell in a process.
+TEST_F(StagesData, OurTimelinesHoldNothingAfterTheirNumbers) {
+    for (int stage = 1; stage <= 3; ++stage) {
+        SCOPED_TRACE(stage);
+        testing::internal::CaptureStderr();
+        interpreter->ReadCommandFile(std::string(ORVENNA_SOURCE_DIR) + "/data/stage/stage" + std::to_string(stage) +
+                                     ".csv");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_GT(interpreter->Commands().size(), 10u);
+    }
+}
+
 TEST_F(StagesData, PlayFromFrameZeroToTheirClearOnEveryDifficultyWithBothShips) {
     const char* ships[] = {"vireth", "mikoto"};
     for (const StageCase& c : kStages) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,36 @@ TEST_F(StageBacksTest, Stage3ScrollsBurstAndDescent) {
     EXPECT_EQ(back.descent()->y(), 1) << "one pixel on frames 16503 and 16506";
     Run(back, 16507, 20000);
     EXPECT_EQ(back.descent()->y(), 430) << "and stops at 430";
+}
+
+// The timeline reads the counter unsigned, so past 2147483647 it runs its
+// parked lines (negative frame cells); the scenery is as late in the stage
+// then, not back at its opening.
+TEST_F(StageBacksTest, PastFrame2147483647TheSceneryIsAsLateAsTheTimeline) {
+    constexpr int32_t kPast = std::numeric_limits<int32_t>::min();  // frame 2147483648
+    {
+        Spriteset_Stage1_Back back;
+        back.SetFrameSource(&frame);
+        back.LoadImages();
+        Run(back, kPast, kPast + 9);
+        EXPECT_EQ(back.picture1()->y(), -200) << "the opening pictures stay where they were loaded";
+        EXPECT_EQ(back.picture1()->zoom(), 1.0);
+        EXPECT_NEAR(back.ring1()->angle(), 1.0, 1e-9) << "the late rings turn";
+    }
+    {
+        Spriteset_Stage2_Back back;
+        back.SetFrameSource(&frame);
+        back.LoadImages();
+        Run(back, kPast, kPast + 9);
+        EXPECT_NEAR(back.ring(0)->zoom(), 1.5 - 10 * 0.00015, 1e-9) << "the late rings close in";
+    }
+    {
+        Spriteset_Stage3_Back back;
+        back.SetFrameSource(&frame);
+        back.LoadImages();
+        Run(back, kPast, kPast + 5);
+        EXPECT_EQ(back.descent()->y(), 1) << "descends on 2147483649 and 2147483652";
+    }
 }
 
 }  // namespace

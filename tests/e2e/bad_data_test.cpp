@@ -147,7 +147,7 @@ std::vector<BrokenTree> Rows() {
     return {
         // The game's own data plays into stage 1 without a word of complaint.
         {"WholeTree", [](const DataTree&) {}, true, kStagePlayed, 0, {kInStage},
-         {"box [", "skipped", "image data/", "left out", "が見つかりません", "SCRIPT", "traceback"}},
+         {"box [", "skipped", "image data/", "left out", "が見つかりません", "SCRIPT", "traceback", "is read as"}},
 
         // Setting tables, read by the title's logo.
         {"MissingSettingTable", [](const DataTree& t) { t.Remove("data/setting/Logo.tsv"); }, true, kMenus, 1,
@@ -159,11 +159,17 @@ std::vector<BrokenTree> Rows() {
                     "missing"},
          {}},
         {"MalformedSettingCell",
-         [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "LargeGear\t0.004", "LargeGear\t0.0o4"); }, true,
+         [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "LargeGear\t0.004", "LargeGear\to.004"); }, true,
          kMenus, 1,
-         {dataBox + "data/setting/Logo.tsv:2: column 0 of row \"LargeGear\" in setting table \"Logo\" is \"0.0o4\", "
+         {dataBox + "data/setting/Logo.tsv:2: column 0 of row \"LargeGear\" in setting table \"Logo\" is \"o.004\", "
                     "not a decimal number"},
          {}},
+        // The number at the start of a cell counts, as in every table; the rest is said.
+        {"SettingCellWithTextAfterItsNumber",
+         [](const DataTree& t) { t.Replace("data/setting/Logo.tsv", "LargeGear\t0.004", "LargeGear\t0.0o4"); }, true,
+         kMenus, 0,
+         {"data/setting/Logo.tsv:2: the number cell \"0.0o4\" is read as 0.0; what follows the number is ignored"},
+         {"box ["}},
 
         // Graphics and sound tables, read at start-up.
         {"GraphicDefinitionBadCell",
@@ -239,6 +245,16 @@ std::vector<BrokenTree> Rows() {
          },
          true, kStagePlayed, 1,
          {dataBox + "data/event/stage1_warden_vireth.csv:4: AUTOSKIP: \"O300\" is not a whole number"}, {}},
+        {"TalkNumberWithTextAfterIt",
+         [talkAtOnce](const DataTree& t) {
+             t.Replace("data/event/stage1_warden_vireth.csv", "AUTOSKIP,300", "AUTOSKIP,3OO");
+             talkAtOnce(t);
+         },
+         true, kStagePlayed, 0,
+         {"data/event/stage1_warden_vireth.csv:4: the number cell \"3OO\" is read as 3; what follows the number is "
+          "ignored",
+          kInStage},
+         {"box ["}},
 
         // Only the archive, no data folder: whole, it stands in for the folder.
         {"WholeArchive", [](const DataTree& t) { WriteArchive(t, PackedData()); }, false, kMenus, 0, {},

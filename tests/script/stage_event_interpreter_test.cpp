@@ -1,5 +1,6 @@
 #include "script/stage_event_interpreter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,8 @@ extern "C" {
 #include "support/source_tree.h"
 #include "support/test_dirs.h"
 #include "support/time_bound.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -127,6 +130,7 @@ TEST_F(StageTimeline, AByteOrderMarkBeforeTheFirstLineIsPassedOver) {
 }
 
 TEST_F(StageTimeline, CellsAreReadAsTheLineReaderGivesThem) {
+    testing::internal::CaptureStderr();
     Load("1 0,ENEMY,dr one,1 92,-20\n"      // blanks vanish everywhere
          ",CLEAR\n"                         // an empty first cell: nothing read
          "11,ENEMY,drone,,1,2\n"            // stops at the empty cell: one argument, dropped
@@ -137,10 +141,37 @@ TEST_F(StageTimeline, CellsAreReadAsTheLineReaderGivesThem) {
          "16,ENEMY,drone,+0.1,7.5e1px,2\n"  // a sign and a number's prefix
          "17,CALL\n"                        // too few arguments
          "18,BOSS,turret,1,2\n");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("data/stage/stage1.csv:8: the number cell \"7.5e1px\" is read as 7.5e1; what follows "
+                          "the number is ignored\n"));
     EXPECT_EQ(interpreter.Commands().size(), 4u);
     RunFrames(20);
     EXPECT_EQ(scene.log, (std::vector<std::string>{"10: enemy drone 192,-20", "15: goto 15",
                                                    "16: enemy drone 0.1000000015,75 2", "18: boss turret 1,2"}));
+}
+
+// The number at the start of a cell counts, as the C library reads it; what
+// follows it, unless blanks, is said with the file and line.
+TEST_F(StageTimeline, TextAfterANumberIsSaidWithItsLine) {
+    OnlyDronesLoaded();
+    testing::internal::CaptureStderr();
+    Load("24O,ENEMY,drone,1g2,0\n"
+         "1e3,SETNEXT,2\t\n"
+         "0x10,CLEAR\n"
+         "40,ENEMY,drone,0,0,2.5e1x,-5,+3\n"
+         "50,GOTO,31OO\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    ClearEnemyDefinitions();
+    const std::string tail = "; what follows the number is ignored\n";
+    EXPECT_EQ(said, "data/stage/stage1.csv:1: the number cell \"24O\" is read as 24" + tail +
+                        "data/stage/stage1.csv:1: the number cell \"1g2\" is read as 1" + tail +
+                        "data/stage/stage1.csv:2: the number cell \"1e3\" is read as 1" + tail +
+                        "data/stage/stage1.csv:3: the number cell \"0x10\" is read as 0" + tail +
+                        "data/stage/stage1.csv:4: the number cell \"2.5e1x\" is read as 2.5e1" + tail +
+                        "data/stage/stage1.csv:5: the number cell \"31OO\" is read as 31" + tail);
+    RunFrames(52);
+    EXPECT_EQ(scene.log, (std::vector<std::string>{"0: clear", "1: next 2", "24: enemy drone 1,0",
+                                                   "40: enemy drone 0,0 25 -5 3", "50: goto 31"}));
 }
 
 TEST_F(StageTimeline, MalformedCellsAreDataErrorsNamingFileAndLine) {

@@ -243,7 +243,10 @@ TEST(TalkEventNumbers, ReadAsTheCLibraryDoes) {
     EXPECT_EQ(TalkEvent::ReadInteger("42", "W"), 42);
     EXPECT_EQ(TalkEvent::ReadInteger("  -7", "W"), -7);
     EXPECT_EQ(TalkEvent::ReadInteger("+8", "W"), 8);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(TalkEvent::ReadInteger("30frames", "W"), 30);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "the number cell \"30frames\" is read as 30; what follows the number is ignored\n");
     EXPECT_EQ(TalkEvent::ReadInteger("-2147483648", "W"), INT32_MIN);
     for (const char* bad : {"", " ", "+", "+-3", "- 3", "x1", "2147483648"}) {
         EXPECT_THROW(TalkEvent::ReadInteger(bad, "W"), std::invalid_argument) << bad;
@@ -314,6 +317,33 @@ TEST_F(TalkEvents, UnknownSoundNamesAreSaidOnceWithTheirLine) {
               "data/event/talk.csv:3: no sound effect in data/se/se.tsv is named \"ITME\"; it plays nothing\n"
               "data/event/talk.csv:4: no music in bgm/bgm.tsv is named \"Bos\"; it plays nothing\n"
               "data/stage/stage2.lua:14: no sound effect in data/se/se.tsv is named \"CHIME\"; it plays nothing\n");
+}
+
+// GOTO,31OO is read as 31, as the C library reads it: the stage would replay
+// from frame 32 for ever without a word, so the text after the number is said
+// with the file and line (or the script line that pushed it), once.
+TEST_F(TalkEvents, TextAfterANumberIsSaidWithItsLine) {
+    dir.Write("data/event/slip.csv",
+              "GOTO,31OO\r\n"
+              "WAIT,2x40\r\n"
+              "AUTOSKIP,300 \r\n"
+              "PICTURE,1.png\r\n"
+              "ACTIVE,0,2;\r\n");
+    testing::internal::CaptureStderr();
+    talk.Load("slip");
+    talk.Load("slip");  // each talk reads its file again
+    talk.PushCommand("WAIT", {" 60 \t"}, [] { return std::string("data/stage/stage2.lua:20"); });
+    talk.PushCommand("WAIT", {"60f"}, [] { return std::string("data/stage/stage2.lua:21"); });
+    const std::string tail = "; what follows the number is ignored\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "data/event/slip.csv:1: the number cell \"31OO\" is read as 31" + tail +
+                  "data/event/slip.csv:2: the number cell \"2x40\" is read as 2" + tail +
+                  "data/event/slip.csv:4: the number cell \"1.png\" is read as 1" + tail +
+                  "data/event/slip.csv:5: the number cell \"2;\" is read as 2" + tail +
+                  "data/stage/stage2.lua:21: the number cell \"60f\" is read as 60" + tail);
+    talk.Start();
+    Frame();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"0: GOTO 31"}));
 }
 
 TEST_F(TalkEvents, AByteOrderMarkBeforeTheFirstCommandIsPassedOver) {

@@ -53,7 +53,8 @@ std::string_view SearchName(const DxaEntry& entry) {
 
 bool DxaMemorySource::ReadAt(uint64_t offset, void* buffer, size_t n) {
     if (offset > image_.size() || n > image_.size() - offset) return false;
-    std::memcpy(buffer, image_.data() + offset, n);
+    // An empty read may come with no buffer, and a detached image has no bytes at all.
+    if (n > 0) std::memcpy(buffer, image_.data() + offset, n);
     return true;
 }
 
@@ -410,7 +411,7 @@ size_t DxaEntryReader::Read(void* buffer, size_t n) {
     n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), Size() - position_));
     auto* out = static_cast<uint8_t*>(buffer);
     if (entry_.IsCompressed()) {
-        std::memcpy(out, decoded_.get() + position_, n);
+        if (n > 0) std::memcpy(out, decoded_.get() + position_, n);
     } else if (!archive_->ReadData(entry_.dataOffset + static_cast<uint64_t>(position_), out, n)) {
         return 0;
     }

@@ -173,6 +173,11 @@ TEST(ArchiveReader, EndFlagAndSeekClamping) {
     reader->Seek(2);
     EXPECT_EQ(reader->Read(buffer, 10), 2u);
     EXPECT_EQ(std::string(buffer, 2), "cd");
+    // Asking for nothing, with no buffer to put it in, reads nothing and touches no memory.
+    reader->Seek(0);
+    EXPECT_EQ(reader->Read(nullptr, 0), 0u);
+    DxaMemorySource none({});
+    EXPECT_TRUE(none.ReadAt(0, nullptr, 0));
 }
 
 // The archive used for the corruption table: root A.TXT (stored) and SUB,

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "kit/backend.h"
+#include "kit/box_text.h"
 
 namespace kit {
 namespace {
@@ -120,7 +121,8 @@ void SleepMs(uint32_t ms) { ActiveBackend().SleepMs(ms); }
 // ---------------------------------------------------------- message boxes --
 
 BoxAnswer AskYesNo(const std::string& text, const std::string& caption) {
-    return ActiveBackend().ShowBox({.text = text,
+    return ActiveBackend().ShowBox({.text = FitBoxText(text),
+                                    .wholeText = text,
                                     .caption = caption,
                                     .question = true,
                                     .buttons = {{BoxAnswer::Yes, "Yes"}, {BoxAnswer::No, "No"}},
@@ -129,7 +131,8 @@ BoxAnswer AskYesNo(const std::string& text, const std::string& caption) {
 }
 
 void ShowMessage(const std::string& text, const std::string& caption) {
-    ActiveBackend().ShowBox({.text = text,
+    ActiveBackend().ShowBox({.text = FitBoxText(text),
+                             .wholeText = text,
                              .caption = caption,
                              .question = false,
                              .buttons = {{BoxAnswer::Ok, "OK"}},

@@ -85,8 +85,9 @@ uint32_t PeekRandom();
 enum class BoxAnswer { Yes, No, Ok, None };
 
 // A box as the player meets it. Its content is decided here, above the back
-// ends, which show it as given: the buttons in this order, Return picking one
-// of them (the default) and Escape one.
+// ends, which show it as given: its text broken into lines that fit the
+// screen (kit/box_text.h), the buttons in this order, Return picking one of
+// them (the default) and Escape one.
 struct BoxButton {
     BoxAnswer answer;
     std::string label;
@@ -94,6 +95,9 @@ struct BoxButton {
 };
 struct MessageBox {
     std::string text;
+    // The text as the game gave it, for the copy on standard error, which
+    // no screen's size limits.
+    std::string wholeText;
     std::string caption;
     bool question = false;  // the question icon, where the platform has one
     std::vector<BoxButton> buttons;

@@ -43,7 +43,7 @@ int g_stageMusicPump = 0;  // when stage 1's music was first loaded: play had be
 
 void EchoBoxesAtExit() {
     for (const kit::headless::Box& box : g_kit->boxes) {
-        std::fprintf(stderr, "box [%s] %s\n", box.caption.c_str(), box.text.c_str());
+        std::fprintf(stderr, "box [%s] %s\n", box.caption.c_str(), box.wholeText.c_str());
     }
     if (g_stageMusicPump != 0) std::fprintf(stderr, "stage 1 music from pump %d\n", g_stageMusicPump);
     std::fprintf(stderr, "pumps %d\n", g_kit->pumps);

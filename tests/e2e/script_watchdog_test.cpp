@@ -44,7 +44,7 @@ constexpr char kPrinted[] = "stdout.txt";
 // from both.
 void EchoBoxesAndClean() {
     for (const kit::headless::Box& box : g_kit->boxes) {
-        std::fprintf(stderr, "box [%s] %s\n", box.caption.c_str(), box.text.c_str());
+        std::fprintf(stderr, "box [%s] %s\n", box.caption.c_str(), box.wholeText.c_str());
     }
     std::fprintf(stderr, "pumps %d\n", g_kit->pumps);
     std::ostringstream printed;

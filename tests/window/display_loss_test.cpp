@@ -10,9 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -22,6 +20,7 @@
 #include <X11/Xlib.h>
 #undef None
 
+#include "game_process.h"
 #include "x_window_search.h"
 
 namespace {
@@ -31,41 +30,12 @@ constexpr char kLostDisplayLine[] =
 
 // Starts the real game with its standard error in `errorFile`, after
 // `prepare` has set its environment.
-pid_t StartGame(const std::string& errorFile, const std::function<void()>& prepare) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    setenv("ORVENNA_SCREEN", "window", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The GL driver is unloaded before the leak checker runs, so its own
-    // allocations cannot be told apart from ours there.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    prepare();
-    const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (error < 0 || dup2(error, STDERR_FILENO) < 0) _exit(126);
-    execl(ORVENNA_EXECUTABLE, ORVENNA_EXECUTABLE, static_cast<char*>(nullptr));
-    _exit(127);
-}
-
-// Waits up to `limit` for the child; its wait status, or -1 (after killing
-// it) when it was still running.
-int WaitOrKill(pid_t pid, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return status;
-}
-
-std::string Read(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
+pid_t StartGameWithErrorsIn(const std::string& errorFile, const std::function<void()>& prepare) {
+    return StartGame(ORVENNA_EXECUTABLE, [&] {
+        prepare();
+        const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (error < 0 || dup2(error, STDERR_FILENO) < 0) _exit(126);
+    });
 }
 
 // An X server of the test's own, on a display number it finds free.
@@ -135,7 +105,7 @@ TEST(NoDisplay, TheGameSaysSoAndEndsAtOnce) {
     }
     ScopedTempDir dir;
     const std::string errors = dir.path() + "/stderr.txt";
-    const pid_t pid = StartGame(errors, [] {
+    const pid_t pid = StartGameWithErrorsIn(errors, [] {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(name);
     });
     ASSERT_GT(pid, 0);
@@ -144,8 +114,8 @@ TEST(NoDisplay, TheGameSaysSoAndEndsAtOnce) {
     ASSERT_NE(status, -1) << "the game played on with no display";
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(Read(errors).find("orvenna: there is no display to open the window on"), std::string::npos)
-        << Read(errors);
+    EXPECT_NE(ReadFile(errors).find("orvenna: there is no display to open the window on"), std::string::npos)
+        << ReadFile(errors);
 }
 
 // A video driver that shows nothing, chosen by the user (tests draw through
@@ -178,7 +148,7 @@ TEST(LostDisplay, EndsTheGameAtOnceWithOneLine) {
     }
     ScopedTempDir dir;
     const std::string errors = dir.path() + "/stderr.txt";
-    const pid_t pid = StartGame(errors, [&] { setenv("DISPLAY", server.name().c_str(), 1); });
+    const pid_t pid = StartGameWithErrorsIn(errors, [&] { setenv("DISPLAY", server.name().c_str(), 1); });
     ASSERT_GT(pid, 0);
 
     Display* display = XOpenDisplay(server.name().c_str());
@@ -196,7 +166,7 @@ TEST(LostDisplay, EndsTheGameAtOnceWithOneLine) {
     XCloseDisplay(display);
     if (!window) {
         WaitOrKill(pid, std::chrono::seconds(0));
-        FAIL() << "no window titled Orvenna appeared: " << Read(errors);
+        FAIL() << "no window titled Orvenna appeared: " << ReadFile(errors);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     server.Kill();
@@ -207,5 +177,5 @@ TEST(LostDisplay, EndsTheGameAtOnceWithOneLine) {
     ASSERT_NE(status, -1) << "the game did not end without its display";
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(Read(errors), kLostDisplayLine);
+    EXPECT_EQ(ReadFile(errors), kLostDisplayLine);
 }

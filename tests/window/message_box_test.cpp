@@ -24,25 +24,6 @@ namespace {
 
 constexpr char kCaption[] = "Orvenna box test";
 
-// The box once it is on screen. SDL titles it in UTF-8 only, which
-// XFetchName does not read.
-bool ShownBox(Display* d, Window w, const std::string& title) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable) return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = nullptr;
-    const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    if (XGetWindowProperty(d, w, name, 0, 256, False, utf8, &type, &format, &count, &after, &value) != Success) {
-        return false;
-    }
-    const bool match = value && type == utf8 && std::string(reinterpret_cast<char*>(value), count) == title;
-    if (value) XFree(value);
-    return match;
-}
-
 // The game's yes/no question, as the kit builds it for every back end.
 kit::MessageBox TheQuestion() {
     kit::headless::HeadlessBackend& headless = kit::headless::Install();
@@ -90,7 +71,7 @@ TEST(SdlMessageBox, ReturnAnswersYesAndEscapeNo) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!box && early < 0 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            box = FindWindow(display, [](Display* d, Window w) { return ShownBox(d, w, kCaption); });
+            box = FindWindow(display, [](Display* d, Window w) { return ShownWithTitle(d, w, kCaption); });
             early = WaitFor(pid, std::chrono::seconds(0));
         }
         if (early == static_cast<int>(kit::BoxAnswer::None)) {

@@ -45,3 +45,21 @@ bool Named(Display* display, Window window, const char* name) {
     XFree(title);
     return match;
 }
+
+bool ShownWithTitle(Display* display, Window window, const std::string& title) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    if (XGetWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &count, &after, &value) !=
+        Success) {
+        return false;
+    }
+    const bool match = value && type == utf8 && std::string(reinterpret_cast<char*>(value), count) == title;
+    if (value) XFree(value);
+    return match;
+}

@@ -128,7 +128,7 @@ std::vector<SDL_MessageBoxButtonData> MessageBoxButtons(const MessageBox& box) {
 BoxAnswer SdlBackend::ShowBox(const MessageBox& box) {
     // A message is also written to the terminal: the box may not be seen, the terminal line stays.
     // Never waited for: the box may tell of a thread stuck writing to the same stream.
-    if (!box.question) TryLog(box.caption + ": " + box.text);
+    if (!box.question) TryLog(box.caption + ": " + box.wholeText);
     const std::vector<SDL_MessageBoxButtonData> buttons = MessageBoxButtons(box);
     // SDL has no question icon; the information icon is the nearest.
     const Uint32 flags = (box.question ? SDL_MESSAGEBOX_INFORMATION : 0) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;

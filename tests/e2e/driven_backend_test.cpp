@@ -37,7 +37,9 @@ namespace {
 
     DrivenBackend backend(std::make_unique<kit::headless::HeadlessBackend>(), 1, [](int, uint8_t*) {});
     kit::MessageBox box;
-    box.text = "The script has not answered.";
+    // The box's own text is broken to fit a screen; standard error has it whole.
+    box.text = "The script has\nnot answered.";
+    box.wholeText = "The script has not answered.";
     box.caption = "Script not responding";
     backend.ShowBox(box);
     std::_Exit(0);

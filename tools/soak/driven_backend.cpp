@@ -39,10 +39,10 @@ kit::BoxAnswer DrivenBackend::ShowBox(const kit::MessageBox& box) {
     // Written as the game's own back end writes it, never waited for: the box
     // may tell of a script stuck writing to standard output, holding its lock
     // (std::cerr would flush std::cout first, and wait on that lock for good).
-    if (!box.question) kit::TryLog(box.caption + ": " + box.text);
+    if (!box.question) kit::TryLog(box.caption + ": " + box.wholeText);
     // Only a data error shows a box under this caption, and the game ends right after it.
     if (sayDataError_ && box.caption == kDataErrorCaption) {
-        sayDataError_(box.text);
+        sayDataError_(box.wholeText);
         kit::End();
         std::exit(dataErrorStatus_);
     }

@@ -18,6 +18,9 @@ struct EnemyDefinition {
     std::string name;
     int32_t hp = 1;
     int32_t r = 0;
+    // A third of the smaller side of the picture its sprite stands still in (as
+    // our own types' r are); 0 when its graphic has none.
+    int32_t pictureR = 0;
     std::array<int32_t, 4> items{};  // drops by item kind: power, point, bomb, life
 };
 

@@ -118,8 +118,13 @@ void Stage::CancelBullets(const Object_Bullet& shot) {
 void Stage::UpdateBoss(bool talk) {
     if (!bossActive || boss_->IsDead()) return;
     boss_->Update();
-    // A boss whose own script ended it this frame takes no more hits and touches no one.
-    if (!talk && boss_->GetHitRadius() > 0 && !boss_->IsDead()) HitEnemyWithShots(*boss_);
+    if (boss_->IsDead()) {
+        // Its mother died, and it went with her: its storage, by which its stage
+        // watches it, goes too, as a pool enemy's does when it is returned.
+        boss_->SetDead(true);
+        return;
+    }
+    if (!talk && boss_->GetHitRadius() > 0) HitEnemyWithShots(*boss_);
 }
 
 void Stage::UpdateEnemies(bool talk) {
@@ -137,7 +142,6 @@ void Stage::UpdateEnemies(bool talk) {
 }
 
 void Stage::HitEnemyWithShots(Object_Enemy& enemy) {
-    static const CachedSetting kShotHitScore("Score", "ShotHit", 0);
     auto& live = playerShots_.GetLive();
     for (auto it = live.begin(); it != live.end();) {
         Object_Bullet& shot = **it;
@@ -167,11 +171,7 @@ void Stage::HitEnemyWithShots(Object_Enemy& enemy) {
             it = playerShots_.Release(it);
             owner_.PlaySE(NameId("ENEMY_HIT1"));
         }
-        PlayStatus& status = GetPlayStatus();
-        // The 32-bit score wraps as it always has, without undefined behaviour.
-        status.score = static_cast<int32_t>(static_cast<uint32_t>(status.score) +
-                                            static_cast<uint32_t>(kShotHitScore.Integer()));
-        status.highScore = std::max(status.highScore, status.score);
+        GetPlayStatus().ScoreShotHit();
         if (enemy.IsDead()) return;
     }
     if (!player_->IsInvincible() && TestEnemyBody(enemy)) player_->OnHitByEnemy(enemy);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/dropped_script_errors.h"
-#include "core/said_once.h"
 #include "core/script_host.h"
 #include "script/int_argument.h"
 #include "script/script_place.h"
+#include "world/enemy_definition_table.h"
 #include "world/object_enemy.h"
 
 namespace {
@@ -83,15 +83,15 @@ int GetEnemyStorageElem(lua_State* S) {
 }
 
 int SayWatchKeyNeverSet(lua_State* S) {
-    static SaidOnce said;
     lua_settop(S, 2);
     lua_State* G = GetScriptState();
     const Object_Enemy* enemy = LiveEnemyOf(S, 1);
-    // An older common.lua keeps no record of the keys: nothing to tell by.
-    if (!G || !enemy || !lua_checkstack(G, 5)) return 0;
+    // The function and its two values, the call's error handler.
+    if (!G || !enemy || !lua_checkstack(G, 4)) return 0;
     LuaStackGuard guard(G);
     lua_pushstring(G, "storageNeverHeld");
     lua_rawget(G, LUA_GLOBALSINDEX);
+    // An older common.lua keeps no record of the keys: nothing to tell by.
     if (!lua_isfunction(G, -1)) return 0;
     CopyScriptValue(S, 1, G);
     CopyScriptValue(S, 2, G);
@@ -100,7 +100,7 @@ int SayWatchKeyNeverSet(lua_State* S) {
     const std::string key = KeyText(S, 2);
     const std::string what = key.empty() ? "the watch has no key to judge it by"
                                          : "its script has never set " + key + ", the key the watch judges it by";
-    said.Say(type + "\n" + key, ScriptPlace(S),
+    SayOnceOfEnemyTypes("watch\n" + type + "\n" + key, ScriptPlace(S),
              "the watched enemy \"" + type + "\" still lives, but " + what +
                  "; the timeline goes on as though it were gone");
     return 0;

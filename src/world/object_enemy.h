@@ -190,7 +190,7 @@ private:
     // shield, end a last phase that a floor on its HP holds up) can happen any
     // more, and its HP callbacks run only when it is hit. So, every frame: it
     // lets go of its parent where it stands and is held within the reach bounds
-    // (stopped at their edge), takes a radius when it has none and none is still
+    // (at their edge, however it is pushed), takes a radius when it has none and none is still
     // to come (its type's r, else its picture's, else the radius it was built
     // with), and loses a floor above 0 on its HP and its immunity to ordinary shots.
     void KeepKillable();

@@ -15,13 +15,10 @@ void Object_Enemy::KeepKillable() {
     // Its place on the field, wherever a parent it no longer follows would take it.
     const Vec2 at = GetPosition();
     followee_ = {};
-    const double x = std::clamp(at.x, kReachLeft, kReachRight);
-    const double y = std::clamp(at.y, kReachTop, kReachBottom);
-    // Stopped at the edge: what still pushes it outward (its velocity, a mover
-    // adding to it) comes to nothing, what brings it back in goes on.
-    if ((x > at.x && vx_ < 0) || (x < at.x && vx_ > 0)) vx_ = 0;
-    if ((y > at.y && vy_ < 0) || (y < at.y && vy_ > 0)) vy_ = 0;
-    SetPos(x, y);
+    // Held at the edge, its velocity left as it is: the movers that glide it
+    // along add to the velocity and take off again what they added, so one
+    // that ends leaves it standing where it was held, not drifting back.
+    SetPos(std::clamp(at.x, kReachLeft, kReachRight), std::clamp(at.y, kReachTop, kReachBottom));
 
     if (hitRadius_ <= 0 && !HasHitRadiusToCome()) {
         const EnemyDefinition* type = FindEnemyDefinition(nameKey_);

@@ -10,7 +10,12 @@
 #include <limits>
 #include <string>
 
+extern "C" {
+#include <lauxlib.h>
+}
+
 #include "core/input.h"
+#include "core/script_host.h"
 #include "core/play_status.h"
 #include "scenes/stage_scene_fixture.h"
 #include "world/object_player.h"
@@ -209,6 +214,7 @@ struct KeyRow {
     const char* key;      // the key SpawnBoss is given; null for none
     const char* main;     // the boss's main, after it sets Storage.alive
     const char* said;     // what the watch says, once, at its line; null for nothing
+    bool olderCommon = false;  // the global state's common.lua keeps no record of the keys
 };
 
 void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
@@ -223,6 +229,9 @@ const KeyRow kKeyRows[] = {
     // A way to end the hold while it lives.
     {"KeyItsScriptClears", "alive", "Storage.alive = nil while true do Wait(0) end", nullptr},
     {"EnemyGone", "alive", "Die()", nullptr},
+    // Where the keys it has held are not known, nothing is said.
+    {"StorageWithAMetatableOfItsOwn", "alvie", "setmetatable(Storage, {}) while true do Wait(0) end", nullptr},
+    {"OlderCommonScript", "alvie", "while true do Wait(0) end", nullptr, true},
 };
 
 class WatchKeys : public StageSceneTest, public testing::WithParamInterface<KeyRow> {};
@@ -236,6 +245,9 @@ TEST_P(WatchKeys, SayOnceAtTheWatchsLineWhenTheirEnemyLivesWithTheKeyNeverSet) {
                                       "function main()\n  Storage.alive = 1\n  ") +
                               row.main + "\nend\n");
     LoadGame();
+    if (row.olderCommon) {
+        ASSERT_EQ(luaL_dostring(GetScriptState(), "storageNeverHeld = nil"), 0);
+    }
     WriteStage(kStage, std::string("1,CALL,SpawnBoss,kestrel,192,110") + (row.key ? std::string(",") + row.key : "") +
                            "\n2,CALL,WatchBoss,10\n2,GOTO,1\n11,CALL,WatchBoss,20\n11,GOTO,10\n21,CLEAR\n");
     GetPlayStatus().stage = kStage;
@@ -258,6 +270,7 @@ TEST_P(WatchKeys, SayOnceAtTheWatchsLineWhenTheirEnemyLivesWithTheKeyNeverSet) {
             << "said twice\n" << log;
     } else {
         EXPECT_EQ(log.find("the watched enemy"), std::string::npos) << log;
+        EXPECT_EQ(log.find("script error"), std::string::npos) << log;
     }
 }
 

@@ -145,7 +145,6 @@ public:
     // A stage script has read a value from the enemy's storage: its stage may be
     // holding its timeline until the enemy dies. Until the enemy is reset.
     void MarkWatched() { watched_ = true; }
-    bool IsWatched() const { return watched_; }
 
     bool IsAntiBullet() const { return antiBullet_; }
     void SetAntiBullet(bool flag) { antiBullet_ = flag; }
@@ -177,8 +176,8 @@ public:
 
 protected:
     // Whether nothing its script would still have done can end the enemy's fight
-    // any more, while its stage may be waiting for it to die: its script failed
-    // after a stage read its storage.
+    // any more, while its stage may be waiting for it to die: a stage script has
+    // read its storage, and its script has failed.
     virtual bool MustBeKeptKillable() const { return watched_ && HasThreadFailed(); }
 
     int PushMainFunction() override;
@@ -190,9 +189,10 @@ private:
     // shield, end a last phase that a floor on its HP holds up) can happen any
     // more, and its HP callbacks run only when it is hit. So, every frame: it
     // lets go of its parent where it stands and is held within the reach bounds
-    // (at their edge, however it is pushed), takes a radius when it has none and none is still
-    // to come (its type's r, else its picture's, else the radius it was built
-    // with), and loses a floor above 0 on its HP and its immunity to ordinary shots.
+    // (at their edge, however it is pushed), takes a radius when it has none and
+    // none is still to come (its type's r, else its picture's, else the radius it
+    // was built with), and loses a floor above 0 on its HP and its immunity to
+    // ordinary shots.
     void KeepKillable();
     // The common step of every pattern: a bullet at the muzzle offset, set up as the
     // cannon says (laser or homing, velocity, life, z, proof). Null when none was free.

@@ -119,8 +119,9 @@ void Stage::UpdateBoss(bool talk) {
     if (!bossActive || boss_->IsDead()) return;
     boss_->Update();
     if (boss_->IsDead()) {
-        // Its mother died, and it went with her: its storage, by which its stage
-        // watches it, goes too, as a pool enemy's does when it is returned.
+        // Killed by its own script, or gone with its mother, which sets the flag
+        // alone: its storage, by which its stage watches it, goes now in either
+        // case, as a pool enemy's does when it is returned.
         boss_->SetDead(true);
         return;
     }

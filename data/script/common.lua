@@ -38,9 +38,29 @@ local function setStorage(storage)
   rawset(_G, "Storage", storage)
 end
 
+-- The keys each storage has ever held, by the storage (weak, as owners): a
+-- stage's watch asks, to tell a key its enemy never set (a typo in the watch)
+-- from one its script has cleared. A key is recorded as it is first set,
+-- which is when its storage meets a key it does not hold.
+local heldKeys = setmetatable({}, { __mode = "k" })
+local rawset, rawget, getmetatable = rawset, rawget, getmetatable
+local storageKind = {
+  __newindex = function(storage, key, value)
+    rawset(storage, key, value)
+    if value ~= nil then
+      local keys = heldKeys[storage]
+      if not keys then
+        keys = {}
+        heldKeys[storage] = keys
+      end
+      keys[key] = true
+    end
+  end,
+}
+
 -- A new object: a fresh, empty storage.
 function __init_storage(id)
-  storages[id] = {}
+  storages[id] = setmetatable({}, storageKind)
   hpCallbacks[id] = nil
 end
 
@@ -67,6 +87,16 @@ end
 function getStorageElem(id, key)
   local storage = storages[id]
   return storage and storage[key]
+end
+
+-- Whether the object has a storage that has never held the key; nil when it
+-- has no storage, or one whose keys are not recorded (a script gave it a
+-- metatable of its own).
+function storageNeverHeld(id, key)
+  local storage = storages[id]
+  if not storage or getmetatable(storage) ~= storageKind then return nil end
+  local keys = heldKeys[storage]
+  return key == nil or not (keys and keys[key]) and rawget(storage, key) == nil
 end
 
 -- Sleeps the running object's script for n frames.

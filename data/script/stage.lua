@@ -41,8 +41,12 @@ function SpawnGuard(name, x, y, key, ...)
   guardKey = key
 end
 
+-- An enemy that lives on with the key never set in its storage (a typo in
+-- the key, or none given) is said once at the timeline's line; the timeline
+-- goes on all the same.
 local function holdWhileAlive(id, key, frame)
   if id == 0 or not EnemyAlive(id, key) then
+    _SayWatchKeyNeverSet(id, key)
     Goto(tonumber(frame))
   end
 end

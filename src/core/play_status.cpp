@@ -92,6 +92,8 @@ void PlayStatus::ScoreBulletCancel() {
     AddScore(cancelScore_.Integer());
 }
 
+void PlayStatus::ScoreShotHit() { AddScore(shotHitScore_.Integer()); }
+
 void PlayStatus::AddScore(int points) {
     // Wraps like the 32-bit score always has, without undefined behaviour.
     score = static_cast<int32_t>(static_cast<uint32_t>(score) + static_cast<uint32_t>(points));

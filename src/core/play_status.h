@@ -45,6 +45,8 @@ public:
     void ScoreKill();
     void ScoreBulletGraze();
     void ScoreBulletCancel();
+    // A player's shot hit an enemy.
+    void ScoreShotHit();
 
 private:
     void AddScore(int points);
@@ -54,6 +56,7 @@ private:
     CachedSetting killScore_{"Score", "KillEnemy", 0};
     CachedSetting grazeScore_{"Score", "Graze", 0};
     CachedSetting cancelScore_{"Score", "Graze", 0};
+    CachedSetting shotHitScore_{"Score", "ShotHit", 0};
 };
 
 // The one record, made on first use.

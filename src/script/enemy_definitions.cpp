@@ -56,6 +56,18 @@ void WarnIfGraphicMissing(const std::string& path, const std::string& graphic) {
              "\" is in no data/graph/define/auto/*.tx; the enemy is not drawn");
 }
 
+// A third of the smaller side of the first frame the enemy sprite shows standing
+// (its MoveStop animation, else its Main one); 0 when the graphic has neither.
+int32_t PictureRadius(NameId graphic) {
+    const GraphicDefinition* definition = FindGraphicDefinition(graphic);
+    if (!definition) return 0;
+    const GraphicAnimation* standing = definition->FindAnimation(names::kMoveStop);
+    if (!standing) standing = definition->FindAnimation(names::kMain);
+    if (!standing) return 0;
+    const GraphicFrame& frame = standing->frames.front();
+    return std::max(std::min(frame.w, frame.h), 0) / 3;
+}
+
 // False when the window was closed after one of the files.
 bool LoadEnemyDefinitionFiles(const std::string& pattern, const std::string& directory) {
     kit::FindData found;
@@ -117,6 +129,7 @@ void LoadEnemyDefinition(const std::string& path) {
     if (host.CallFunction("__enemy_get_graph", &results, 1, &args)) {
         if (const std::string* graphic = results.GetString(0)) {
             record.graphicKey = NameId(std::string_view(*graphic));
+            record.pictureR = PictureRadius(record.graphicKey);
             WarnIfGraphicMissing(path, *graphic);
         }
     }

@@ -75,6 +75,7 @@ void StageEventInterpreter::OpenScriptState() {
     OpenCommonScriptModule(L);
     OpenStageScriptModule(L);
     lua_register(L, "GetEnemyStorageElem", GuardedBinding<GetEnemyStorageElem>);
+    lua_register(L, "_SayWatchKeyNeverSet", GuardedBinding<SayWatchKeyNeverSet>);
     RunStageScript("data/script/stage.lua", L);
 }
 

@@ -9,6 +9,7 @@ struct Definitions {
     std::unordered_map<NameId, const EnemyDefinition*> byName;
     int32_t counter = 0;
     SaidOnce unknownNames;
+    SaidOnce notes;
 };
 
 Definitions& Store() {
@@ -32,6 +33,10 @@ void ClearEnemyDefinitions() { Store() = Definitions{}; }
 
 void SayUnknownEnemyType(const std::string& name, const PlaceFunction& place, const std::string& outcome) {
     Store().unknownNames.Say(name, place, "no enemy type is named \"" + name + "\" (data/enemy/*.lua); " + outcome);
+}
+
+void SayOnceOfEnemyTypes(const std::string& name, const PlaceFunction& place, const std::string& text) {
+    Store().notes.Say(name, place, text);
 }
 
 int32_t NextEnemyDefinitionId() { return ++Store().counter; }

@@ -18,6 +18,9 @@ struct EnemyDefinition {
     std::string name;
     int32_t hp = 1;
     int32_t r = 0;
+    // A third of the smaller side of the picture its sprite stands still in (as
+    // our own types' r are); 0 when its graphic has none.
+    int32_t pictureR = 0;
     std::array<int32_t, 4> items{};  // drops by item kind: power, point, bomb, life
 };
 
@@ -34,6 +37,10 @@ void ClearEnemyDefinitions();
 // "<place>: no enemy type is named "<name>" (data/enemy/*.lua); <outcome>"
 // on standard error, the first time for the name since the table was cleared.
 void SayUnknownEnemyType(const std::string& name, const PlaceFunction& place, const std::string& outcome);
+// For what is said of the use of the types (a stage watching for a key its
+// enemy's script never sets): "<place>: <text>" on standard error, the first
+// time for the name since the table was cleared.
+void SayOnceOfEnemyTypes(const std::string& name, const PlaceFunction& place, const std::string& text);
 
 // The next definition id since the last restart; an id handed out stays used
 // even when its type then fails to register.

@@ -16,7 +16,6 @@ namespace {
 
 constexpr NameId kExplosionEffect{"effect_explode"};
 constexpr NameId kDeathSound{"ENEMY_DEAD"};
-constexpr int32_t kConstructionHitRadius = 10;
 
 // Relative angles and the boss question follow parent links only through enemies:
 // any other parent counts as angle 0 and not the boss.
@@ -26,7 +25,7 @@ const Object_Enemy* EnemyParent(const Object& object) {
 
 }  // namespace
 
-Object_Enemy::Object_Enemy() : cannons_(1) { hitRadius_ = kConstructionHitRadius; }
+Object_Enemy::Object_Enemy() : cannons_(1) { hitRadius_ = kBuiltHitRadius; }
 
 void Object_Enemy::Reset() {
     ResetThread();
@@ -53,6 +52,7 @@ void Object_Enemy::Reset() {
     look = ObjectLook{};
     spriteAngle_ = 0;
     laterHitRadius_ = laterHitRadiusSteps_ = 0;
+    watched_ = false;
 }
 
 void Object_Enemy::ApplyDefinition(NameId nameKey) {
@@ -116,6 +116,7 @@ void Object_Enemy::Update() {
     UpdateMovers();
     if (laterHitRadiusSteps_ > 0 && --laterHitRadiusSteps_ == 0) hitRadius_ = laterHitRadius_;
     SetPos(x_ + vx_, y_ + vy_);
+    if (!dead_ && MustBeKeptKillable()) KeepKillable();
     if (IsOutOfArea()) dead_ = true;
 }
 

@@ -28,6 +28,7 @@ public:
     static constexpr double kExplosionZoom = 1.5;
     static constexpr int32_t kGaugeShotPowerDivisor = 20;
     static constexpr int32_t kGaugeShotKillBonus = 250;
+    static constexpr int32_t kBuiltHitRadius = 10;
 
     Object_Enemy();
 
@@ -45,7 +46,9 @@ public:
     // The spawn hooks: a storage for the new id made current, then the type's initialise.
     void Initialize() override;
     // Follows a dead mother; otherwise one script step, movers, velocity, and death on
-    // leaving the area. An enemy already dead does nothing more.
+    // leaving the area. An enemy already dead does nothing more. One that its stage
+    // waits for and whose script can no longer end its fight is first kept within
+    // the player's reach and open to ordinary shots (KeepKillable).
     void Update() override;
     // In relative-angle mode the enemy stands at its own distance from the parent,
     // in the direction of the parent's absolute angle.
@@ -139,6 +142,10 @@ public:
     // Whether SetHitRadiusAfter has a radius above 0 still to give.
     bool HasHitRadiusToCome() const { return laterHitRadiusSteps_ > 0 && laterHitRadius_ > 0; }
 
+    // A stage script has read a value from the enemy's storage: its stage may be
+    // holding its timeline until the enemy dies. Until the enemy is reset.
+    void MarkWatched() { watched_ = true; }
+
     bool IsAntiBullet() const { return antiBullet_; }
     void SetAntiBullet(bool flag) { antiBullet_ = flag; }
     bool IsAntiBomb() const { return antiBomb_; }
@@ -163,12 +170,30 @@ public:
     // How the enemy's sprite draws it: z, blend, zoom, brightness, mirroring.
     ObjectLook look;
 
+    // The ended enemy's bounds: the player's ship can go below it, clear of its body,
+    // and shoot up at it from anywhere across.
+    static constexpr double kReachLeft = 16, kReachRight = 368, kReachTop = 24, kReachBottom = 224;
+
 protected:
+    // Whether nothing its script would still have done can end the enemy's fight
+    // any more, while its stage may be waiting for it to die: a stage script has
+    // read its storage, and its script has failed.
+    virtual bool MustBeKeptKillable() const { return watched_ && HasThreadFailed(); }
+
     int PushMainFunction() override;
     void BeforeResume() override;
     const char* ScriptOwnerName() const override;
 
 private:
+    // Nothing its script would have done later (come back to the field, lift a
+    // shield, end a last phase that a floor on its HP holds up) can happen any
+    // more, and its HP callbacks run only when it is hit. So, every frame: it
+    // lets go of its parent where it stands and is held within the reach bounds
+    // (at their edge, however it is pushed), takes a radius when it has none and
+    // none is still to come (its type's r, else its picture's, else the radius it
+    // was built with), and loses a floor above 0 on its HP and its immunity to
+    // ordinary shots.
+    void KeepKillable();
     // The common step of every pattern: a bullet at the muzzle offset, set up as the
     // cannon says (laser or homing, velocity, life, z, proof). Null when none was free.
     Object_Bullet* FireBullet(const Cannon& cannon, Vec2 muzzle);
@@ -194,6 +219,7 @@ private:
     bool large_ = false;
     bool killedByGaugeShot_ = false;
     bool dying_ = false;
+    bool watched_ = false;
     ObjectRef<Object_Enemy> mother_;
     float transferRate_ = 1.0f;
     int32_t angle_ = 0;

@@ -47,6 +47,7 @@ void Object_HasLuaThread::NewThread() {
     threadRef_ = request.ref;
     // Without a thread there is nothing to run: the object lives without a script.
     finished_ = thread_ == nullptr;
+    failed_ = false;
 }
 
 void Object_HasLuaThread::ReleaseThread() {
@@ -75,7 +76,10 @@ void Object_HasLuaThread::ResumeThread() {
         return;
     }
     if (finished_ || !thread_) return;
-    if (Resume() != LUA_YIELD) finished_ = true;
+    const int status = Resume();
+    if (status == LUA_YIELD) return;
+    finished_ = true;
+    failed_ = status != 0;
 }
 
 int Object_HasLuaThread::Resume() {
@@ -134,7 +138,7 @@ void Object_HasLuaThread::CallHook(const char* name, int argc, double first, dou
 int Object_HasLuaThread::PushGlobalCall(const char* name, double number) {
     if (!lua_checkstack(thread_, 4) || PushGlobalDroppingErrors(thread_, name) != 0) {
         // A body that cannot be read fails at once, as one that raises does.
-        finished_ = true;
+        finished_ = failed_ = true;
         return -1;
     }
     lua_pushnumber(thread_, number);

@@ -56,6 +56,9 @@ public:
     void CallScriptFunction(const char* name, double first, double second);
 
     bool IsThreadFinished() const { return finished_; }
+    // Finished by an error (its body could not be read, or it raised one),
+    // not by returning.
+    bool HasThreadFailed() const { return failed_; }
     int32_t GetWaitCount() const { return wait_.GetCount(); }
     lua_State* GetThread() const { return thread_; }
 
@@ -84,4 +87,5 @@ private:
     int threadRef_ = LUA_NOREF;
     FrameCounter wait_;
     bool finished_ = false;
+    bool failed_ = false;
 };

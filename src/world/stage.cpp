@@ -118,8 +118,14 @@ void Stage::CancelBullets(const Object_Bullet& shot) {
 void Stage::UpdateBoss(bool talk) {
     if (!bossActive || boss_->IsDead()) return;
     boss_->Update();
-    // A boss whose own script ended it this frame takes no more hits and touches no one.
-    if (!talk && boss_->GetHitRadius() > 0 && !boss_->IsDead()) HitEnemyWithShots(*boss_);
+    if (boss_->IsDead()) {
+        // Killed by its own script, or gone with its mother, which sets the flag
+        // alone: its storage, by which its stage watches it, goes now in either
+        // case, as a pool enemy's does when it is returned.
+        boss_->SetDead(true);
+        return;
+    }
+    if (!talk && boss_->GetHitRadius() > 0) HitEnemyWithShots(*boss_);
 }
 
 void Stage::UpdateEnemies(bool talk) {
@@ -137,7 +143,6 @@ void Stage::UpdateEnemies(bool talk) {
 }
 
 void Stage::HitEnemyWithShots(Object_Enemy& enemy) {
-    static const CachedSetting kShotHitScore("Score", "ShotHit", 0);
     auto& live = playerShots_.GetLive();
     for (auto it = live.begin(); it != live.end();) {
         Object_Bullet& shot = **it;
@@ -167,11 +172,7 @@ void Stage::HitEnemyWithShots(Object_Enemy& enemy) {
             it = playerShots_.Release(it);
             owner_.PlaySE(NameId("ENEMY_HIT1"));
         }
-        PlayStatus& status = GetPlayStatus();
-        // The 32-bit score wraps as it always has, without undefined behaviour.
-        status.score = static_cast<int32_t>(static_cast<uint32_t>(status.score) +
-                                            static_cast<uint32_t>(kShotHitScore.Integer()));
-        status.highScore = std::max(status.highScore, status.score);
+        GetPlayStatus().ScoreShotHit();
         if (enemy.IsDead()) return;
     }
     if (!player_->IsInvincible() && TestEnemyBody(enemy)) player_->OnHitByEnemy(enemy);

@@ -4,11 +4,14 @@
 // first shows still shows it whole. One whose script ends before its gauge
 // takes hits all the same, and a radius its script sets after its gauge is
 // the one it keeps while its script runs. Once its script has ended, nothing
-// it left (a shield, a floor on its HP) keeps it from being shot down.
+// it left (a shield, a floor on its HP, a way off the field, no radius of its
+// type's) keeps it from being shot down; so it is with an enemy its stage
+// watches once that one's script has failed, and only then.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "display/graphic_definitions.h"
 #include "script/enemy_module_fixture.h"
 
 namespace {
@@ -195,6 +198,118 @@ TEST_F(OurBosses, AreShotDownWhateverTheirScriptLeftWhenItEnded) {
             // The script's own error, and nothing about the end of its script.
             EXPECT_EQ(errors.find("script error (dropped)") != std::string::npos, c.fails) << errors;
             EXPECT_EQ(errors.find("attempt to call a nil value"), std::string::npos) << errors;
+        }
+    }
+}
+
+// Once its script has ended, a boss stops at the edge of the player's reach
+// however its velocity, a mover or a parent would take it past, and lets go
+// of the parent where it stands; one whose script runs goes where it likes.
+TEST_F(OurBosses, StopAtTheEdgeOfThePlayersReachOnceTheirScriptHasEnded) {
+    const struct {
+        const char* name;
+        const char* fight;  // main's code once its gauge is attached
+        double x, y;        // where it stands at the end
+    } cases[] = {
+        {"drifting left when it fails", "SetVelocity(-3, 0) Wait(10) SetVelocty(3, 0)", Object_Enemy::kReachLeft,
+         kY},
+        {"pushed down by a mover when it returns", "AddMover(Mover.Accelerate, -1, 0, 0.2)", kX,
+         Object_Enemy::kReachBottom},
+        {"gliding off the top when it fails", "AddMover(Mover.MoveTo, 30, 400, -300, 0) SetSpriteZom(1.2)",
+         Object_Enemy::kReachRight, Object_Enemy::kReachTop},
+        {"riding an enemy off to the right when it fails",
+         "local carrier = CreateEnemy(GetX(), GetY(), 'blob') "
+         "WithObject(carrier, function() SetVelocity(5, 0) end) setFollowee(carrier, true) Wait(40) "
+         "SetSpriteZom(1.2)",
+         Object_Enemy::kReachRight, kY},
+        {"drifting left while its script runs", "SetVelocity(-3, 0) while true do Wait(0) end", kX - 3 * 160, kY},
+    };
+    DefineType("blob", "function main() while true do Wait(0) end end\n", 10, 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object_Boss* boss = NewBoss("edge" + std::to_string(&c - cases),
+                                    std::string("initialize = InitializeBoss\n"
+                                                "function main() Wait(5) AttachBossHPGauge(0, 30, 'BOSS') ") +
+                                        c.fight + " end\n",
+                                    30, 20);
+        ASSERT_NE(boss, nullptr);
+        testing::internal::CaptureStderr();
+        Frames(6 + 160);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(boss->GetPosition(), (Vec2{c.x, c.y}));
+        EXPECT_EQ(boss->GetFollowee(), nullptr);
+        if (!boss->IsThreadFinished()) continue;
+        for (int frame = 1; frame <= 60 && !boss->IsDead(); ++frame) {
+            PlayerShot(boss->GetPosition().x, boss->GetPosition().y, 4);
+            Frame();
+        }
+        EXPECT_TRUE(boss->IsDead());
+    }
+}
+
+// A type with r = 0 that gives its radius only in main takes, once its main has
+// failed before that, a third of the smaller side of its standing picture; with
+// no picture, the radius an enemy is built with.
+TEST_F(OurBosses, TakeTheirPicturesRadiusWhenTheirTypeHasNone) {
+    const struct {
+        const char* name;
+        const char* key;  // the graphic's animation; null: the type names no graphic
+        int w, h;
+        int radius;
+    } cases[] = {
+        {"standing picture", "MoveStop", 90, 60, 20},
+        {"a single picture", "Main", 48, 51, 16},
+        {"no picture", nullptr, 0, 0, Object_Enemy::kBuiltHitRadius},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicRegistry::Instance().Clear();
+        GraphicFrame frame;
+        frame.w = c.w;
+        frame.h = c.h;
+        frame.duration = 1;
+        if (c.key) GraphicRegistry::Instance().AddFrame("look", c.key, frame);
+        const std::string type = "bare" + std::to_string(&c - cases);
+        dir.Write("data/enemy/" + type + ".lua",
+                  "setting = { name = '" + type + "', " + (c.key ? "graph = 'look', " : "") +
+                      "hp = 30, r = 0, item = { 0, 0, 0, 0 } }\n"
+                      "function main() Wait(5) AttachBossHPGauge(0, 30, 'BOSS') SetSpriteZom(1.2) SetHitR(25) end\n");
+        LoadEnemyDefinition("data/enemy/" + type + ".lua");
+        world->Clear();
+        Object_Boss* boss = world->NewBoss(kX, kY, NameId(type.c_str()), {});
+        ASSERT_NE(boss, nullptr);
+        testing::internal::CaptureStderr();
+        for (int frame = 1; frame <= 40 && !boss->IsDead(); ++frame) {
+            ShotFrame();
+            if (!boss->IsThreadFinished()) {
+                EXPECT_EQ(boss->GetHitRadius(), 0);
+            } else if (!boss->IsDead()) {
+                EXPECT_EQ(boss->GetHitRadius(), c.radius);
+            }
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(boss->IsDead());
+    }
+    GraphicRegistry::Instance().Clear();
+}
+
+// An ordinary enemy whose script fails goes on with its velocity and leaves
+// the area; one its stage watches stops at the edge of the player's reach.
+TEST_F(OurBosses, LeaveOrdinaryEnemiesWhoseScriptFailsToDriftAway) {
+    DefineType("drifter", "function main() SetVelocity(-5, 0) Wait(3) SetVelocty(0, 0) end\n", 30, 12);
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "not watched");
+        world->Clear();
+        Object_Enemy* enemy = Spawn("drifter", kX, kY);
+        ASSERT_NE(enemy, nullptr);
+        if (watched) enemy->MarkWatched();
+        testing::internal::CaptureStderr();
+        Frames(200);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(enemy->HasThreadFailed());
+        EXPECT_EQ(world->GetEnemies().IsInPlay(enemy), watched);
+        if (watched) {
+            EXPECT_EQ(enemy->GetPosition(), (Vec2{Object_Enemy::kReachLeft, kY}));
         }
     }
 }

@@ -157,7 +157,8 @@ std::map<std::string, bool> GameFunctions(lua_State* L) {
 // only the game's own wrappers call (named with an underscore, and
 // registObject, which pops the controlee stack under WithObject's feet).
 bool CalledByScripts(const std::string& name) {
-    return name[0] != '_' && name != "registObject" && name != "getStorageElem";
+    return name[0] != '_' && name != "registObject" && name != "getStorageElem" &&
+           name != "storageNeverHeld";
 }
 
 // Counts the results of code run as a call of a script: in a coroutine that

@@ -41,6 +41,7 @@ void Object_Enemy::Reset() {
     graphicKey_ = {};
     angle_ = 0;
     minimumHp_ = 0;
+    keptKillable_ = false;
     hp_ = 1;
     drops_ = {};
     transferRate_ = 1.0f;

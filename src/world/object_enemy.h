@@ -7,6 +7,7 @@
 // SetArguments, position, Initialize is the spawn order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -117,7 +118,10 @@ public:
     void CallHPCallback(int32_t threshold);
 
     int32_t GetHP() const { return hp_; }
-    void SetHP(int32_t hp) { hp_ = hp; }
+    // Once the enemy is kept killable, nothing raises its hit points: an HP
+    // callback that heals it and registers itself again would otherwise hold
+    // the fight open for good.
+    void SetHP(int32_t hp) { hp_ = keptKillable_ ? std::min(hp, hp_) : hp; }
     int32_t GetMinimumHP() const { return minimumHp_; }
     void SetMinimumHP(int32_t hp) { minimumHp_ = hp; }
     // Calls the script back when damage takes the hit points across hp; registered by a
@@ -192,7 +196,7 @@ private:
     // (at their edge, however it is pushed), takes a radius when it has none and
     // none is still to come (its type's r, else its picture's, else the radius it
     // was built with), and loses a floor above 0 on its HP and its immunity to
-    // ordinary shots.
+    // ordinary shots. From then on its hit points never rise (SetHP).
     void KeepKillable();
     // The common step of every pattern: a bullet at the muzzle offset, set up as the
     // cannon says (laser or homing, velocity, life, z, proof). Null when none was free.
@@ -202,6 +206,7 @@ private:
 
     int32_t hp_ = 1;
     int32_t minimumHp_ = 0;
+    bool keptKillable_ = false;
     std::vector<Cannon> cannons_;
     int32_t spriteAngle_ = 0;
     int32_t definitionId_ = 0;

@@ -12,6 +12,7 @@ static_assert(Object_Enemy::kReachLeft == Object_Player::kFieldLeft &&
               "across and at the top, the reach is where the ship itself can go");
 
 void Object_Enemy::KeepKillable() {
+    keptKillable_ = true;
     // Its place on the field, wherever a parent it no longer follows would take it.
     const Vec2 at = GetPosition();
     followee_ = {};

@@ -101,6 +101,18 @@ const WatchRow kRows[] = {
      "  SetSpriteZom(1.2)\n"
      "end\n",
      true},
+    // An HP callback heals it and registers itself again, and its script has
+    // ended: nothing it runs after that may lift its hit points.
+    {"BossHealedByItsCallbackAfterItsScriptEnded", true,
+     "setting = { name = 'ward', graph = 'boss1', hp = 6000, r = 32, item = { 0, 0, 0, 0 } }\n"
+     "initialize = InitializeBoss\n"
+     "local function heal() SetHP(6000) SetHPCallback(5800, heal) end\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  EnterAsBoss(60, 100, 6000, 'WARD', {})\n"
+     "  SetHPCallback(5800, heal)\n"
+     "end\n",
+     true},
     // Its mother dies: so does it, while its script still runs.
     {"BossDyingWithItsMother", true,
      "setting = { name = 'ward', graph = 'boss1', hp = 6000, r = 32, item = { 0, 0, 0, 0 } }\n"

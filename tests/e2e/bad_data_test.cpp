@@ -27,6 +27,7 @@
 #include "kit/headless/headless.h"
 #include "program/startup.h"
 #include "support/archive_patch.h"
+#include "support/output_checks.h"
 #include "support/source_tree.h"
 #include "support/test_dirs.h"
 
@@ -132,8 +133,6 @@ constexpr char kInStage[] = "stage 1 music from pump";
 const std::vector<std::string> kArchiveSkipped = {
     "/data.dat skipped: tables block of ", " runs past the end of the file (",
     "box [Failed to initialise the script engine.] SCRIPT FILE ERROR: cannot open data/script/common.lua"};
-
-const std::vector<std::string> kSanitizerReports = {"Sanitizer", "runtime error:"};
 
 std::vector<BrokenTree> Rows() {
     const std::string scriptBox = "box [Failed to initialise the script engine.] ";
@@ -323,19 +322,14 @@ class BadData : public ::testing::TestWithParam<BrokenTree> {};
 TEST_P(BadData, GivesThePromisedOutcome) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const BrokenTree& row = GetParam();
-    using ::testing::HasSubstr;
-    using ::testing::Not;
-    std::vector<::testing::Matcher<const std::string&>> checks;
-    for (const std::string& text : row.shown) checks.push_back(HasSubstr(text));
-    for (const std::string& text : row.notShown) checks.push_back(Not(HasSubstr(text)));
-    for (const std::string& text : kSanitizerReports) checks.push_back(Not(HasSubstr(text)));
+    std::vector<::testing::Matcher<const std::string&>> checks = OutputChecks(row.shown, row.notShown);
     // A program that goes on after the fault runs until the window closes;
     // one that ends on it never gets there.
     const std::string ranToTheClose = "pumps " + std::to_string(row.closeAtPump) + "\n";
     if (row.exitCode == 0) {
-        checks.push_back(HasSubstr(ranToTheClose));
+        checks.push_back(::testing::HasSubstr(ranToTheClose));
     } else {
-        checks.push_back(Not(HasSubstr(ranToTheClose)));
+        checks.push_back(::testing::Not(::testing::HasSubstr(ranToTheClose)));
     }
     EXPECT_EXIT(RunGameOn(row), ::testing::ExitedWithCode(row.exitCode), ::testing::AllOfArray(checks));
 }

@@ -17,6 +17,7 @@
 
 #include "bossfight/boss_fights.h"
 #include "soak/soak_run.h"
+#include "support/output_checks.h"
 #include "support/source_tree.h"
 #include "support/test_dirs.h"
 
@@ -55,8 +56,6 @@ const Files kBrokenTalkAtFrame60 = {
     {"data/event/broken.csv", "AUTOSKIP,O300\n"},
 };
 const char kBrokenTalkMessage[] = "data/event/broken.csv:1: AUTOSKIP: \"O300\" is not a whole number";
-
-const std::vector<std::string> kSanitizerReports = {"Sanitizer", "runtime error:"};
 
 // "K of M frames over 20 ms" in the report: M, the frames of play timed in
 // stage 1; -1 when there is no such line.
@@ -151,12 +150,7 @@ class SoakRun : public ::testing::TestWithParam<SoakRow> {};
 TEST_P(SoakRun, EndsAsItsReportSays) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const SoakRow& row = GetParam();
-    using ::testing::HasSubstr;
-    using ::testing::Not;
-    std::vector<::testing::Matcher<const std::string&>> checks;
-    for (const std::string& text : row.shown) checks.push_back(HasSubstr(text));
-    for (const std::string& text : row.notShown) checks.push_back(Not(HasSubstr(text)));
-    for (const std::string& text : kSanitizerReports) checks.push_back(Not(HasSubstr(text)));
+    std::vector<::testing::Matcher<const std::string&>> checks = OutputChecks(row.shown, row.notShown);
     if (row.leastFramesTimed > 0)
         checks.push_back(::testing::ResultOf(FramesOfPlayTimed, ::testing::Ge(row.leastFramesTimed)));
     EXPECT_EXIT(Soak(row), ::testing::ExitedWithCode(row.exitCode), ::testing::AllOfArray(checks));
@@ -212,12 +206,7 @@ class BossFights : public ::testing::TestWithParam<BossFightRow> {};
 TEST_P(BossFights, EndAsTheirReportSays) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const BossFightRow& row = GetParam();
-    using ::testing::HasSubstr;
-    using ::testing::Not;
-    std::vector<::testing::Matcher<const std::string&>> checks;
-    for (const std::string& text : row.shown) checks.push_back(HasSubstr(text));
-    for (const std::string& text : row.notShown) checks.push_back(Not(HasSubstr(text)));
-    for (const std::string& text : kSanitizerReports) checks.push_back(Not(HasSubstr(text)));
+    std::vector<::testing::Matcher<const std::string&>> checks = OutputChecks(row.shown, row.notShown);
     EXPECT_EXIT(FightBosses(row), ::testing::ExitedWithCode(row.exitCode), ::testing::AllOfArray(checks));
 }
 

@@ -320,9 +320,10 @@ TEST(ScriptWatchdog, ItsMessageStaysWholeInALogFile) {
                           "The last line seen running: " + kNoLineSeen + "done\n"));
 }
 
-// One call that outlasts the limit by waiting on a command, then returns,
-// and the game plays on (a frame, a short call each) until asked to close,
-// as the play back end turns SIGTERM into a closed window. The box,
+// One call that outlasts the limit four times over by waiting on a command
+// (a loaded machine may hold the watchdog back to twice the limit), then
+// returns, and the game plays on (a frame, a short call each) until asked to
+// close, as the play back end turns SIGTERM into a closed window. The box,
 // meanwhile, stays open: it is shown by a child process (as SDL shows one
 // on X11), which writes its number to a file; the player reads it, then
 // sends SIGTERM, and the box never returns: the request alone ends the game.
@@ -359,7 +360,7 @@ std::string BoxPidFile(pid_t test) { return ::testing::TempDir() + "watchdog_box
         AdvanceScriptWatchdogFrame();
         ++g_frames;
         ScriptCallBudget budget("frame");
-        RunChunk(L, frame == 0 ? "os.execute('sleep 0.6')" : "");
+        RunChunk(L, frame == 0 ? "os.execute('sleep 1.2')" : "");
         std::this_thread::sleep_for(10ms);
     }
     std::exit(0);

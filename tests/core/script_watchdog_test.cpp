@@ -54,8 +54,9 @@ using ::testing::Not;
 using namespace std::chrono_literals;
 
 // A backstop for a watchdog that never fires: the case fails, killed by the
-// alarm. The limits here are a fraction of a second.
-constexpr unsigned kAlarmSeconds = 5;
+// alarm. The limits here are a second or less, and no case's own waits come
+// to more than 3.2 s: a loaded machine may stretch them many times over.
+constexpr unsigned kAlarmSeconds = 30;
 constexpr char kStuck[] = "string.rep('a', 40):find(string.rep('a*', 40) .. 'b')";
 constexpr char kEnded[] = "orvenna: A script call has not returned to the game within ";
 constexpr char kNoLineSeen[] =
@@ -161,8 +162,9 @@ TEST(ScriptWatchdog, AddsUpTheCallsOfOneFrame) {
 }
 
 // A scene's start is a unit of time of its own, as each frame is: the last
-// frame of one scene and the start of the next each wait in a call for 0.7
-// of the limit.
+// frame of one scene and the start of the next each wait in a call for 0.65
+// of the limit (a third of it left for a loaded machine to wake the call
+// late).
 class WaitingScene : public Scene::BaseScene {
 public:
     explicit WaitingScene(bool first) : first_(first) {}
@@ -177,7 +179,7 @@ public:
 private:
     static void WaitInACall() {
         ScriptCallBudget budget("wait");
-        std::this_thread::sleep_for(350ms);
+        std::this_thread::sleep_for(650ms);
     }
     bool first_;
 };
@@ -186,7 +188,7 @@ private:
     alarm(kAlarmSeconds);
     kit::headless::Install();
     if (kit::Init() != 0) std::exit(2);
-    SetScriptCallTimeLimit(0.5);
+    SetScriptCallTimeLimit(1);
     RunScenes(new WaitingScene(true));
     std::exit(0);
 }
@@ -318,9 +320,10 @@ TEST(ScriptWatchdog, ItsMessageStaysWholeInALogFile) {
                           "The last line seen running: " + kNoLineSeen + "done\n"));
 }
 
-// One call that outlasts the limit by waiting on a command, then returns,
-// and the game plays on (a frame, a short call each) until asked to close,
-// as the play back end turns SIGTERM into a closed window. The box,
+// One call that outlasts the limit four times over by waiting on a command
+// (a loaded machine may hold the watchdog back to twice the limit), then
+// returns, and the game plays on (a frame, a short call each) until asked to
+// close, as the play back end turns SIGTERM into a closed window. The box,
 // meanwhile, stays open: it is shown by a child process (as SDL shows one
 // on X11), which writes its number to a file; the player reads it, then
 // sends SIGTERM, and the box never returns: the request alone ends the game.
@@ -357,7 +360,7 @@ std::string BoxPidFile(pid_t test) { return ::testing::TempDir() + "watchdog_box
         AdvanceScriptWatchdogFrame();
         ++g_frames;
         ScriptCallBudget budget("frame");
-        RunChunk(L, frame == 0 ? "os.execute('sleep 0.6')" : "");
+        RunChunk(L, frame == 0 ? "os.execute('sleep 1.2')" : "");
         std::this_thread::sleep_for(10ms);
     }
     std::exit(0);
@@ -377,7 +380,7 @@ TEST(ScriptWatchdog, TheGameEndsAsItsBoxSays) {
                 ::testing::AllOf(HasSubstr("box [Script not responding]"), HasSubstr("frames behind the box: 0\n")));
     pid_t box = 0;
     ASSERT_TRUE(std::ifstream(pidFile) >> box);
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kAlarmSeconds);
     while (!ProcessGone(box) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(ProcessGone(box)) << "the box's process outlived the game";
     if (!ProcessGone(box)) kill(box, SIGKILL);

@@ -171,15 +171,18 @@ TEST_F(Spritesets, BossBarsStackAndCloseUpAfterARemoval) {
     Spriteset_HPGauge set;
     Enemy a, b, c;
     set.AttachBossHPGauge(&a, 0, 100, "A");
-    set.AttachBossHPGauge(&b, 0, 100, "B");
+    set.AttachBossHPGauge(&b, 20, 120, "B");
     set.AttachBossHPGauge(&c, 0, 100, "C");
-    set.AttachRingHPGauge(&c, 0, 100);
+    set.AttachRingHPGauge(&c, 20, 120);
     set.AttachRingHPGauge(nullptr, 0, 100);
     set.Update();
     ASSERT_EQ(set.bossGauges().size(), 3u);
     EXPECT_EQ(set.ringGauges().size(), 1u) << "a gauge bound to nothing goes at its first update";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(set.bossGauges()[i]->y(), 8 + 32 * i);
     EXPECT_EQ(set.bossGauges()[1]->name().text(), "B");
+    // Each bar takes its hit points (50) over the range it was given.
+    EXPECT_DOUBLE_EQ(set.bossGauges()[1]->bar().ratio(), 0.3);
+    EXPECT_DOUBLE_EQ(set.ringGauges()[0]->ring().ratio(), 0.3);
     EXPECT_EQ(set.layer().ChildCount(), 4u);
 
     a.SetDead(true);

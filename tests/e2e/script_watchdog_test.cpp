@@ -27,6 +27,7 @@
 #include "core/input.h"
 #include "kit/headless/headless.h"
 #include "program/startup.h"
+#include "support/output_checks.h"
 #include "support/source_tree.h"
 #include "support/test_dirs.h"
 
@@ -93,8 +94,11 @@ constexpr int kOkEvery = 30;
 constexpr int kStagePlayed = 900;
 // A backstop for a watchdog that never fires: the row fails, killed by the
 // alarm, once the game has gone this long without a frame (a stuck call
-// holds them all up; start-up pumps between its batches and files).
-constexpr unsigned kQuietSeconds = 10;
+// holds them all up; start-up pumps between its batches and files). The
+// longest stretch without one when nothing is stuck is the start-up
+// scripts', 1.3 s in the row that makes them wait: a loaded machine may
+// stretch it many times over.
+constexpr unsigned kQuietSeconds = 30;
 
 const std::string kBox = "box [Script not responding] A script call has not returned to the game within ";
 const std::string kOneSecond = kBox + "1 second, so the game ends.";
@@ -104,21 +108,17 @@ const std::string kSystemScript = "data/script/system.lua";
 
 const std::string kCommonScript = "data/script/common.lua";
 
-// Busy for that many seconds of the processor's time.
-std::string BusyFor(double seconds) {
-    return "do local t = os.clock() repeat until os.clock() - t > " + std::to_string(seconds) + " end\n";
-}
-
-// Common.lua and system.lua each waiting on a command for 0.7 of the 0.5 s
-// limit, and 40 more enemy files busy for the time given.
-std::vector<FileEdit> ManyStartUpFilesOf(double seconds) {
-    const std::string wait = "os.execute('sleep 0.35')\n";
+// Common.lua, system.lua and two enemy files, each waiting on a command for
+// that many seconds. A wait is on the machine's clock, as the watchdog's
+// count is, so a loaded machine stretches only what the file does besides
+// (its own run, the command's start); busy loops of processor time would be
+// stretched whole.
+std::vector<FileEdit> StartUpFilesEachWaiting(const std::string& seconds) {
+    const std::string wait = "os.execute('sleep " + seconds + "')\n";
     std::vector<FileEdit> edits = {{kCommonScript, "", wait}, {kSystemScript, "", wait}};
-    for (int i = 0; i < 40; ++i) {
-        const std::string name = "busy" + std::to_string(i);
+    for (const std::string name : {"waits0", "waits1"}) {
         edits.push_back({"data/enemy/" + name + ".lua", "",
-                         "setting = { name = \"" + name + "\", graph = \"enemy6\", hp = 1, r = 8 }\n" +
-                             BusyFor(seconds)});
+                         "setting = { name = \"" + name + "\", graph = \"enemy6\", hp = 1, r = 8 }\n" + wait});
     }
     return edits;
 }
@@ -164,9 +164,9 @@ std::vector<StuckCall> Rows() {
          {kOneSecond, "The call: data/script/common.lua\n"}, ""},
         // Nothing stuck: the stage plays on to the close, far past the limit.
         {"NormalPlayUnderAShortLimit", {}, "0.5", 0, {"pumps 900\n"}, ""},
-        // Start-up files that together take far longer than the limit, each
-        // well within it: each is a unit of time of its own.
-        {"StartUpFilesEachWithinTheLimit", ManyStartUpFilesOf(0.03), "0.5", 0, {"pumps 900\n"}, ""},
+        // Start-up files each within the limit by a third of it, any two
+        // together past it: each is a unit of time of its own.
+        {"StartUpFilesEachWithinTheLimit", StartUpFilesEachWaiting("0.65"), "1", 0, {"pumps 900\n"}, ""},
     };
 }
 
@@ -201,9 +201,7 @@ TEST_P(ScriptWatchdog, EndsTheGameOnlyOnAStuckCall) {
     const StuckCall& row = GetParam();
     using ::testing::HasSubstr;
     using ::testing::Not;
-    std::vector<::testing::Matcher<const std::string&>> checks;
-    for (const std::string& text : row.shown) checks.push_back(HasSubstr(text));
-    for (const char* text : {"Sanitizer", "runtime error:"}) checks.push_back(Not(HasSubstr(text)));
+    std::vector<::testing::Matcher<const std::string&>> checks = OutputChecks(row.shown, {});
     if (row.exitCode != 0) {
         checks.push_back(Not(HasSubstr("pumps 900\n")));
         // The message ends the line's name with a newline where Lua's messages put a colon.

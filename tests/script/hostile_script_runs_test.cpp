@@ -22,8 +22,8 @@ constexpr char kStopped[] = "without returning to the game; it is stopped";
 const std::string kDropped = "script error (dropped): ";
 // Printed by the timeline's last command, at frame 30.
 constexpr char kWentOn[] = "the stage went on";
-// A row needs under a second of processor time under the sanitizers and a
-// few seconds on a busy machine; one whose runaway is not stopped never ends.
+// A row needs under a second of processor time under the sanitizers; one
+// whose runaway is not stopped never ends.
 constexpr std::chrono::seconds kRowBound{120};
 
 struct HostileRun {

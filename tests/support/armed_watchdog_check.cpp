@@ -9,8 +9,6 @@
 namespace {
 
 class ArmedWatchdogCheck : public testing::EmptyTestEventListener {
-    // The end listeners run in reverse order, so this one's failure is the
-    // test's own by the time the result is printed.
     void OnTestEnd(const testing::TestInfo&) override {
         const double limit = GetScriptWatchdogLimit();
         if (limit <= 0) return;
@@ -19,9 +17,19 @@ class ArmedWatchdogCheck : public testing::EmptyTestEventListener {
     }
 };
 
-[[maybe_unused]] const bool g_registered = [] {
-    testing::UnitTest::GetInstance()->listeners().Append(new ArmedWatchdogCheck);
-    return true;
-}();
+// The end listeners run in reverse order, so the check must come after the
+// result printer for its failure to be the test's own by the time the result
+// is printed. --gtest_brief puts its printer in at the end as the flags are
+// read, after every listener added before main; the environments are set up
+// later still.
+class AddTheCheck : public testing::Environment {
+    void SetUp() override {
+        static bool added = false;
+        if (!added) testing::UnitTest::GetInstance()->listeners().Append(new ArmedWatchdogCheck);
+        added = true;
+    }
+};
+
+[[maybe_unused]] const testing::Environment* const g_registered = testing::AddGlobalTestEnvironment(new AddTheCheck);
 
 }  // namespace

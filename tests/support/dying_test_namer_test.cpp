@@ -5,11 +5,8 @@
 // by this same program in a child process.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,8 +22,7 @@ extern "C" {
 #include <lauxlib.h>
 }
 
-#include "support/file_bytes.h"
-#include "support/test_dirs.h"
+#include "support/hidden_run.h"
 
 namespace {
 
@@ -37,7 +33,22 @@ constexpr unsigned kChildSeconds = 60;
 // The exit status the sanitizer's report ends the child with: its own, so
 // that it cannot be mistaken for another end.
 constexpr int kSanitizerStatus = 23;
-constexpr char kOverrunStart[] = "the overrun starts at ";
+constexpr char kRunStart[] = "the run's first test starts at ";
+// How long the first test of a run that overruns takes.
+constexpr auto kFirstTestTime = std::chrono::milliseconds(500);
+
+// The first hidden test: it passes, and where the second overruns, it first
+// takes its time, so that the run's start and the overrunning test's own are
+// far apart.
+void Pass(const std::string& how) {
+    if (how != "overrun") return;
+    // The clock is the one a file's times are given in, so the parent can
+    // compare.
+    std::printf("%s%lld\n", kRunStart,
+                static_cast<long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+    std::fflush(stdout);
+    std::this_thread::sleep_for(kFirstTestTime);
+}
 
 void Die(const std::string& how) {
     if (how == "fault") {
@@ -53,10 +64,6 @@ void Die(const std::string& how) {
     } else if (how == "quick_exit") {
         std::quick_exit(3);
     } else if (how == "overrun") {
-        // The clock is the machine's, so the parent reads the same one.
-        std::printf("%s%lld\n", kOverrunStart,
-                    static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(kChildSeconds));
     } else if (how == "heap overflow") {
         const std::unique_ptr<char[]> block(new char[8]);
@@ -67,84 +74,46 @@ void Die(const std::string& how) {
 
 class HiddenTest : public testing::Test {
 public:
-    explicit HiddenTest(std::string how) : how_(std::move(how)) {}
-    void TestBody() override { Die(how_); }
+    HiddenTest(void (*body)(const std::string&), std::string how) : body_(body), how_(std::move(how)) {}
+    void TestBody() override { body_(how_); }
 
 private:
+    void (*body_)(const std::string&);
     std::string how_;
 };
 
-// Only in the child process that DyingTest.IsNamedInTheOutput starts: a test
-// that passes, then one that dies as the variable asks ("" for not at all).
+// Only in the child processes that the tests below start: a test that
+// passes, then one that dies as the variable asks ("" for not at all).
 [[maybe_unused]] const bool g_hiddenTests = [] {
     const char* how = std::getenv(kDeathVariable);
     if (!how) return false;
-    testing::RegisterTest("HiddenDyingTest", "Passes", nullptr, nullptr, __FILE__, __LINE__,
-                          []() -> testing::Test* { return new HiddenTest(""); });
-    testing::RegisterTest("HiddenDyingTest", "Dies", nullptr, nullptr, __FILE__, __LINE__,
-                          [how = std::string(how)]() -> testing::Test* { return new HiddenTest(how); });
+    const struct {
+        const char* name;
+        void (*body)(const std::string&);
+    } tests[] = {{"Passes", Pass}, {"Dies", Die}};
+    for (const auto& [name, body] : tests) {
+        testing::RegisterTest("HiddenDyingTest", name, nullptr, nullptr, __FILE__, __LINE__,
+                              [body, how = std::string(how)]() -> testing::Test* { return new HiddenTest(body, how); });
+    }
     return true;
 }();
 
-struct ChildRun {
-    int status;
-    std::string output;
-};
-
-bool StartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
-
-// This program, running only the hidden tests with the death asked for, in
-// the environment of a shard but not as one, with the time limit given (none
-// when empty).
-ChildRun RunHiddenTests(const std::string& how, const std::string& timeLimit = "") {
-    const ScopedTempDir dir;
-    const std::string outputPath = dir.path() + "/output";
-    std::vector<std::string> environment;
-    std::string sanitizerOptions = "ASAN_OPTIONS=";
-    for (char** entry = environ; *entry; ++entry) {
-        if (StartsWith(*entry, "ASAN_OPTIONS=")) {
-            sanitizerOptions = std::string(*entry) + ":";
-        } else if (!StartsWith(*entry, "GTEST_") && !StartsWith(*entry, kDeathVariable) &&
-                   !StartsWith(*entry, kTimeLimitVariable)) {
-            environment.emplace_back(*entry);
-        }
-    }
-    environment.push_back(sanitizerOptions + "exitcode=" + std::to_string(kSanitizerStatus));
-    environment.push_back(std::string(kDeathVariable) + "=" + how);
-    if (!timeLimit.empty()) environment.push_back(std::string(kTimeLimitVariable) + "=" + timeLimit);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char exe[] = "/proc/self/exe", brief[] = "--gtest_brief=1", filter[] = "--gtest_filter=HiddenDyingTest.*";
-    char* argv[] = {exe, brief, filter, nullptr};
-
-    const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (output < 0) return {-1, "cannot write " + outputPath};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(kChildSeconds);
-        dup2(output, STDOUT_FILENO);
-        dup2(output, STDERR_FILENO);
-        execve(exe, argv, envp.data());
-        _exit(127);
-    }
-    close(output);
-    int status = -1;
-    if (pid > 0) waitpid(pid, &status, 0);
-    return {status, FileBytes(outputPath)};
+// This program, running only the hidden tests with the death asked for, with
+// the time limit given (none when empty).
+ChildRun RunDyingTests(const std::string& how, const std::string& timeLimit = "") {
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> variables = {
+        "ASAN_OPTIONS=" + (sanitizerOptions ? std::string(sanitizerOptions) + ":" : std::string()) +
+            "exitcode=" + std::to_string(kSanitizerStatus),
+        std::string(kDeathVariable) + "=" + how};
+    if (!timeLimit.empty()) variables.push_back(std::string(kTimeLimitVariable) + "=" + timeLimit);
+    return RunHiddenTests("HiddenDyingTest.*", variables, kChildSeconds);
 }
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
     return count;
-}
-
-// How the child ended: "signal N" or "status N".
-std::string End(int status) {
-    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-    if (WIFEXITED(status)) return "status " + std::to_string(WEXITSTATUS(status));
-    return "neither " + std::to_string(status);
 }
 
 std::string Signal(int signal) { return "signal " + std::to_string(signal); }
@@ -167,7 +136,7 @@ TEST(DyingTest, IsNamedInTheOutputAndTheRunEndsAsItWould) {
     };
     for (const Death& death : deaths) {
         SCOPED_TRACE(death.how);
-        const ChildRun run = RunHiddenTests(death.how);
+        const ChildRun run = RunDyingTests(death.how);
         EXPECT_EQ(End(run.status), death.end) << run.output;
         // Once, though a fault may be seen both by the signal handler and by
         // the sanitizer's report that follows it.
@@ -176,35 +145,36 @@ TEST(DyingTest, IsNamedInTheOutputAndTheRunEndsAsItWould) {
         EXPECT_EQ(Count(run.output, "DIED"), 1u) << run.output;
     }
     // A run that ends well says nothing of it.
-    const ChildRun run = RunHiddenTests("");
+    const ChildRun run = RunDyingTests("");
     EXPECT_EQ(End(run.status), Status(0)) << run.output;
     EXPECT_EQ(run.output.find("DIED"), std::string::npos) << run.output;
 }
 
-// When the hidden test that overruns started, by the steady clock.
-std::chrono::steady_clock::time_point OverrunStart(const std::string& output) {
-    const size_t at = output.find(kOverrunStart);
-    if (at == std::string::npos) return std::chrono::steady_clock::time_point::max();
-    const long long count = std::stoll(output.substr(at + std::strlen(kOverrunStart)));
-    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(count));
-}
-
-// The hidden test would sleep out the child's alarm; a limit of 2 s ends it at
-// 1.8 s, named, as a failure, before CTest would kill it (the tenth left is
-// for the start of the run, which a loaded machine may stretch: the test is
-// timed from its own start). A run that ends within its limit is not touched.
+// The second hidden test would sleep out the child's alarm; a limit of 3 s
+// names it 2.7 s into the run, and ends the run as a failure, before CTest
+// would kill it: the tenth left is for the start of the run, which a loaded
+// machine may stretch. The time is the run's, not each test's: the first
+// test's half second counts. It is timed to the name's writing, which the
+// limit is there for, rather than to the child's end or the parent's noticing
+// it, which a loaded machine stretches (the writing came at most 0.05 s late
+// with the cores five to twenty times over-booked); and from the first test's
+// start, later than the run's. A run that ends within its limit is not
+// touched.
 TEST(TestTimeLimit, NamesTheTestThatRunsTooLongAndFailsTheRun) {
-    const ChildRun overrun = RunHiddenTests("overrun", "2");
-    const auto ended = std::chrono::steady_clock::now();
-    EXPECT_LT(ended - OverrunStart(overrun.output), std::chrono::seconds(2)) << overrun.output;
+    const ChildRun overrun = RunDyingTests("overrun", "3");
+    const size_t at = overrun.output.find(kRunStart);
+    ASSERT_NE(at, std::string::npos) << overrun.output;
+    const std::chrono::system_clock::time_point runStart(
+        std::chrono::system_clock::duration(std::stoll(overrun.output.substr(at + std::strlen(kRunStart)))));
+    EXPECT_LT(overrun.lastWrite - runStart, std::chrono::seconds(3)) << overrun.output;
     EXPECT_EQ(End(overrun.status), Status(EXIT_FAILURE)) << overrun.output;
-    EXPECT_EQ(Count(overrun.output, "[ TIMEOUT  ] HiddenDyingTest.Dies: still running 1.8 s into this run, whose "
-                                    "limit is 2.0 s (ORVENNA_TEST_TIMEOUT)"),
+    EXPECT_EQ(Count(overrun.output, "[ TIMEOUT  ] HiddenDyingTest.Dies: still running 2.7 s into this run, whose "
+                                    "limit is 3.0 s (ORVENNA_TEST_TIMEOUT)"),
               1u)
         << overrun.output;
     EXPECT_EQ(overrun.output.find("DIED"), std::string::npos) << overrun.output;
 
-    const ChildRun inTime = RunHiddenTests("", "60");
+    const ChildRun inTime = RunDyingTests("", "60");
     EXPECT_EQ(End(inTime.status), Status(0)) << inTime.output;
     EXPECT_EQ(inTime.output.find("TIMEOUT"), std::string::npos) << inTime.output;
 }

@@ -171,9 +171,11 @@ TEST(LostDisplay, EndsTheGameAtOnceWithOneLine) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     server.Kill();
 
-    // The game learns of it at its next frame, or when its loading step ends;
-    // the bound is for a loaded machine.
-    const int status = WaitOrKill(pid, std::chrono::seconds(30));
+    // The game learns of it at its next frame, or when its loading step ends,
+    // and then the sanitizers' runtime is taken down: each stretches with the
+    // machine's load, as a closed window's end does (executable_test.cpp), so
+    // the bound is as wide.
+    const int status = WaitOrKill(pid, std::chrono::seconds(120));
     ASSERT_NE(status, -1) << "the game did not end without its display";
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -1,6 +1,8 @@
 // Full screen on a desktop larger than the frame: the whole 640x480 frame is
 // seen on the screen, scaled with its aspect kept, black bars beside it.
 #include "draw_fixture.h"
+
+#include <chrono>
 // After gtest (through the fixture): Xlib's None macro would clash with gtest's type.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -46,10 +48,12 @@ TEST_F(FullScreen, TheWholeFrameIsShownScaledAndLetterboxed) {
                                    y0 + static_cast<int>(fy * h / kit::kScreenHeight)};
     };
 
-    // The swap reaches the X server through the driver's own connection: wait for it.
+    // The swap reaches the X server through the driver's own connection: wait
+    // for it, as long as a loaded machine may take.
     XImage* image = nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const auto [cx, cy] = onScreen(320, 240);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    while (std::chrono::steady_clock::now() < deadline) {
         kit::Flip();
         if (image) XDestroyImage(image);
         image = XGetImage(display, DefaultRootWindow(display), 0, 0, screenW, screenH, AllPlanes, ZPixmap);

@@ -1,4 +1,5 @@
 // Pixels drawn by the OpenGL kit, read back through screenshots.
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -321,9 +322,11 @@ TEST_F(Render, FlipShowsTheFramePixelForPixelInAWindowOfItsSize) {
     for (const auto& c : corners) kit::DrawBox(c[0], c[1], c[0] + 1, c[1] + 1, kit::ColorCode(255, 255, 255), true);
     kit::Flip();
     const Frame frame = Capture();
-    // The swap reaches the X server through the driver's own connection: wait for it.
+    // The swap reaches the X server through the driver's own connection: wait
+    // for it, as long as a loaded machine may take.
     XImage* image = nullptr;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (image) XDestroyImage(image);
         image = XGetImage(display, window, 0, 0, kit::kScreenWidth, kit::kScreenHeight, AllPlanes, ZPixmap);
         if (image && WindowPixel(image, 101, 100) == frame.At(101, 100)) break;

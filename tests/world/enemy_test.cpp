@@ -201,9 +201,10 @@ onHP[52] = function() __SetHPCallback(51) __SetHPCallback(52) __SetHPCallback(80
 // n log n, whether one hit crosses many or each hit crosses one: never a walk of
 // the whole list for each threshold, which with this many takes from half a
 // minute to many. No script is loaded, so the callbacks cost nothing. A single
-// hit has no point between to look at a clock, so the whole test is bound: far
-// above the passes' own time on a loaded machine, and a walk per threshold
-// fails there by name instead of holding the test run.
+// hit has no point between to look at a clock, so the whole test is bound, in
+// processor time: far above the passes' own (2 s under the sanitizers, however
+// loaded the machine), and a walk per threshold fails there by name instead
+// of holding the test run.
 TEST_F(EnemyThresholdsTest, CrossingManyCostsNoWalkOfTheWholeListForEach) {
     constexpr int32_t kCount = 300000;
     const TimeBound bound(std::chrono::seconds(30), "crossing many thresholds");

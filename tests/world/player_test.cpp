@@ -163,6 +163,12 @@ TEST_F(PlayerTest, HitsAreIgnoredWhileInvincibleOrAlreadyDown) {
     ship.OnHitByBullet(bullet);
     EXPECT_EQ(ship.GetState(), Object_Player::kNormal);
     Frames(3);
+    // A bomb shields the ship, with the second timer run out.
+    Frame({kBomb});
+    ASSERT_EQ(ship.GetState(), Object_Player::kBombing);
+    ship.OnHitByBullet(bullet);
+    EXPECT_EQ(ship.GetState(), Object_Player::kBombing);
+    ship.ResetForStage();
     ship.OnHitByBullet(bullet);
     EXPECT_EQ(ship.GetState(), Object_Player::kDying);
     Frames(9);

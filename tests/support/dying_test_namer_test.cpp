@@ -35,7 +35,7 @@ constexpr unsigned kChildSeconds = 60;
 constexpr int kSanitizerStatus = 23;
 constexpr char kRunStart[] = "the run's first test starts at ";
 // How long the first test of a run that overruns takes.
-constexpr auto kFirstTestTime = std::chrono::milliseconds(500);
+constexpr auto kFirstTestTime = std::chrono::seconds(1);
 
 // The first hidden test: it passes, and where the second overruns, it first
 // takes its time, so that the run's start and the overrunning test's own are
@@ -150,26 +150,27 @@ TEST(DyingTest, IsNamedInTheOutputAndTheRunEndsAsItWould) {
     EXPECT_EQ(run.output.find("DIED"), std::string::npos) << run.output;
 }
 
-// The second hidden test would sleep out the child's alarm; a limit of 3 s
-// names it 2.7 s into the run, and ends the run as a failure, before CTest
+// The second hidden test would sleep out the child's alarm; a limit of 5 s
+// names it 4.5 s into the run, and ends the run as a failure, before CTest
 // would kill it: the tenth left is for the start of the run, which a loaded
 // machine may stretch. The time is the run's, not each test's: the first
-// test's half second counts. It is timed to the name's writing, which the
+// test's second counts (a timer started again at each test would name it
+// 5.5 s into the run). It is timed to the name's writing, which the
 // limit is there for, rather than to the child's end or the parent's noticing
 // it, which a loaded machine stretches (the writing came at most 0.05 s late
 // with the cores five to twenty times over-booked); and from the first test's
 // start, later than the run's. A run that ends within its limit is not
 // touched.
 TEST(TestTimeLimit, NamesTheTestThatRunsTooLongAndFailsTheRun) {
-    const ChildRun overrun = RunDyingTests("overrun", "3");
+    const ChildRun overrun = RunDyingTests("overrun", "5");
     const size_t at = overrun.output.find(kRunStart);
     ASSERT_NE(at, std::string::npos) << overrun.output;
     const std::chrono::system_clock::time_point runStart(
         std::chrono::system_clock::duration(std::stoll(overrun.output.substr(at + std::strlen(kRunStart)))));
-    EXPECT_LT(overrun.lastWrite - runStart, std::chrono::seconds(3)) << overrun.output;
+    EXPECT_LT(overrun.lastWrite - runStart, std::chrono::seconds(5)) << overrun.output;
     EXPECT_EQ(End(overrun.status), Status(EXIT_FAILURE)) << overrun.output;
-    EXPECT_EQ(Count(overrun.output, "[ TIMEOUT  ] HiddenDyingTest.Dies: still running 2.7 s into this run, whose "
-                                    "limit is 3.0 s (ORVENNA_TEST_TIMEOUT)"),
+    EXPECT_EQ(Count(overrun.output, "[ TIMEOUT  ] HiddenDyingTest.Dies: still running 4.5 s into this run, whose "
+                                    "limit is 5.0 s (ORVENNA_TEST_TIMEOUT)"),
               1u)
         << overrun.output;
     EXPECT_EQ(overrun.output.find("DIED"), std::string::npos) << overrun.output;

@@ -57,7 +57,9 @@ void ReadTree(const DxaMemoryArchive& record, const std::string& dir, int depth)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::optional<std::string> key = "fuzz";
+    // The build passes the key string, as it does to the seed corpus's
+    // generator (tools/fuzz_archive_seeds.cpp).
+    const std::optional<std::string> key = ORVENNA_FUZZ_KEY_STRING;
     std::vector<uint8_t> given(data, data + size);
     DxaScramble(given, 0, DxaMakeKey(key));
     std::vector<uint8_t> image = given;

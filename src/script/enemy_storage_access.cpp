@@ -101,7 +101,7 @@ int SayWatchKeyNeverSet(lua_State* S) {
     const std::string what = key.empty() ? "the watch has no key to judge it by"
                                          : "its script has never set " + key + ", the key the watch judges it by";
     SayOnceOfEnemyTypes("watch\n" + type + "\n" + key, ScriptPlace(S),
-             "the watched enemy \"" + type + "\" still lives, but " + what +
-                 "; the timeline goes on as though it were gone");
+                        "the watched enemy \"" + type + "\" still lives, but " + what +
+                            "; the timeline goes on as though it were gone");
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <limits>
 #include <set>
 #include <sstream>
 
@@ -22,6 +21,7 @@
 #include "scenes/game_over_scene.h"
 #include "scenes/stage_scene.h"
 #include "support/file_bytes.h"
+#include "support/undying_ship.h"
 #include "world/object_player.h"
 #include "world/stage.h"
 #include "world/stage_services.h"
@@ -408,9 +408,7 @@ TEST_F(GameFlowTest, AllThreeStagesAreClearedInOneSitting) {
         if (!scene) return;
         Status().power = kMaxPower;
         Object_Player& ship = scene->stage().GetPlayer();
-        FrameCounter& invincible = ship.GetSecondTimer();
-        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
-        invincible.Reset();
+        KeepInvincible(ship);
         const Object_Boss& boss = scene->stage().GetBoss();
         if (scene->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
         if (stagesPlayed.empty() || stagesPlayed.back() != Status().stage) stagesPlayed.push_back(Status().stage);
@@ -463,9 +461,7 @@ TEST_F(GameFlowTest, EveryBossStartsItsFightWholeThoughShotIsHeldAsTheTalkEnds) 
     everyLook = [&] {
         if (!Stage()) return;
         Status().power = kMaxPower;
-        FrameCounter& invincible = Stage()->stage().GetPlayer().GetSecondTimer();
-        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
-        invincible.Reset();
+        KeepInvincible(Stage()->stage().GetPlayer());
     };
     for (int32_t stage : {1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << "stage " << stage);
@@ -522,9 +518,7 @@ TEST_F(GameFlowTest, EveryBossPhaseLastsAboutAsLongAsItWasTunedToAtFullPowerAndA
         if (!Stage()) return;
         Status().power = power;
         Object_Player& ship = Stage()->stage().GetPlayer();
-        FrameCounter& invincible = ship.GetSecondTimer();
-        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
-        invincible.Reset();
+        KeepInvincible(ship);
         const Object_Boss& boss = Stage()->stage().GetBoss();
         if (Stage()->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
     };

@@ -5,11 +5,11 @@
 // to the game-over screen) fit together.
 #include <gtest/gtest.h>
 
-#include <limits>
 
 #include "core/input.h"
 #include "core/play_status.h"
 #include "scenes/stage_scene_fixture.h"
+#include "support/undying_ship.h"
 #include "world/object_player.h"
 #include "world/stage.h"
 
@@ -47,9 +47,7 @@ TEST_P(StageRunsTest, TheStageIsClearedByAShipThatCannotDie) {
         // Held every frame: no hit or crash can end the run.
         GetPlayStatus().power = kMaxPower;
         Object_Player& ship = scene->stage().GetPlayer();
-        FrameCounter& invincible = ship.GetSecondTimer();
-        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
-        invincible.Reset();
+        KeepInvincible(ship);
         const Object_Boss& boss = scene->stage().GetBoss();
         if (scene->stage().bossActive && !boss.IsDead()) ship.SetPos(boss.GetPosition().x, ship.GetY());
         if (GetPlayStatus().stage == first) {

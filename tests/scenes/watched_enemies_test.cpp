@@ -7,7 +7,6 @@
 // and says so.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 
 extern "C" {
@@ -18,6 +17,7 @@ extern "C" {
 #include "core/script_host.h"
 #include "core/play_status.h"
 #include "scenes/stage_scene_fixture.h"
+#include "support/undying_ship.h"
 #include "world/object_player.h"
 #include "world/stage.h"
 
@@ -191,9 +191,7 @@ TEST_P(WatchedEnemies, AreShotDownOrGoneAndTheStageGoesOn) {
         }
         GetPlayStatus().power = kMaxPower;
         Object_Player& ship = scene->stage().GetPlayer();
-        FrameCounter& invincible = ship.GetSecondTimer();
-        invincible.SetMax(std::numeric_limits<int32_t>::max() / 2);
-        invincible.Reset();
+        KeepInvincible(ship);
         // Under the ward, as far as the ship can go.
         const Object_Enemy* ward = nullptr;
         if (row.boss) {

@@ -52,31 +52,23 @@ TEST(NumberCell, TextAfterTheNumberIsIgnoredAndSaidWithThePlace) {
         {"12 ", 12, nullptr}, {"12\t", 12, nullptr}, {"12\r", 12, nullptr}, {"12 \t\r", 12, nullptr},
         {"-5", -5, nullptr}, {"+3", 3, nullptr},  {"0", 0, nullptr},    {"12 x", 12, "12"},
     };
+    // Each case at a place of its own, so that nothing is said only once for two.
     int line = 0;
-    for (const Case& c : whole) {
+    const auto check = [&line]<typename T>(const Case& c, const char* file, T value) {
         SCOPED_TRACE(c.cell);
-        const std::string place = "whole.csv:" + std::to_string(++line);
-        int32_t value = -1;
-        const std::string said = SaidOn<int32_t>(place, c.cell, &value);
+        const std::string place = file + (":" + std::to_string(++line));
+        const std::string said = SaidOn<T>(place, c.cell, &value);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(said, c.readAs ? place + ": the number cell \"" + c.cell + "\" is read as " + c.readAs +
                                        "; what follows the number is ignored\n"
                                  : "");
-    }
+    };
+    for (const Case& c : whole) check(c, "whole.csv", int32_t{-1});
     const Case fractional[] = {
         {"1g2", 1, "1"}, {"1.5.2", 1.5, "1.5"}, {"1e", 1, "1"}, {"2.5e1x", 25, "2.5e1"},
         {"1.5e3", 1500, nullptr}, {"-.5 ", -0.5, nullptr}, {"+2.", 2, nullptr},
     };
-    for (const Case& c : fractional) {
-        SCOPED_TRACE(c.cell);
-        const std::string place = "fractional.csv:" + std::to_string(++line);
-        double value = -1;
-        const std::string said = SaidOn<double>(place, c.cell, &value);
-        EXPECT_EQ(value, c.value);
-        EXPECT_EQ(said, c.readAs ? place + ": the number cell \"" + c.cell + "\" is read as " + c.readAs +
-                                       "; what follows the number is ignored\n"
-                                 : "");
-    }
+    for (const Case& c : fractional) check(c, "fractional.csv", -1.0);
 }
 
 // A file read again (a talk for every talk, a timeline for every start of

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-void DxaClearArchive(DxaMemoryArchive& record) {
-    if (record.source_) record.source_->Detach();
-    record.archive_.reset();
-    record.image_ = {};
-    record.source_ = nullptr;
-}
+DxaMemoryArchive::~DxaMemoryArchive() { DxaCloseArchive(*this); }
+
+void DxaClearArchive(DxaMemoryArchive& record) { DxaCloseArchive(record); }
 
 bool DxaOpenMemory(DxaMemoryArchive& record, std::span<uint8_t> image, const std::optional<std::string>& keyString,
                    std::string& error) {
@@ -49,8 +46,10 @@ std::span<uint8_t> DxaGetMemoryImage(const DxaMemoryArchive& record) { return re
 
 void DxaCloseArchive(DxaMemoryArchive& record) {
     if (!record.archive_) return;
-    const DxaKey key = record.archive_->key();
-    const std::span<uint8_t> image = record.image_;
-    DxaClearArchive(record);
-    DxaScramble(image, 0, key);
+    // Detached first, so that no file of the archive reads the image scrambled.
+    record.source_->Detach();
+    DxaScramble(record.image_, 0, record.archive_->key());
+    record.archive_.reset();
+    record.image_ = {};
+    record.source_ = nullptr;
 }

@@ -1,7 +1,7 @@
 // Archives held in memory, opened in place over an image that the caller
 // keeps. Opening unscrambles the image where it lies; closing scrambles it
-// again, so once the record is closed, or when the open fails, the caller's
-// bytes are exactly the ones it gave.
+// again, so once the record is closed, cleared or ended, or when the open
+// fails, the caller's bytes are exactly the ones it gave.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,11 @@
 class DxaMemoryArchive {
 public:
     DxaMemoryArchive() = default;
+    // A record that ends while open closes, so that an early return or an
+    // exception between open and close still gives the caller its bytes back
+    // and leaves no file of the archive reading them: the image must outlive
+    // the record.
+    ~DxaMemoryArchive();
     DxaMemoryArchive(const DxaMemoryArchive&) = delete;
     DxaMemoryArchive& operator=(const DxaMemoryArchive&) = delete;
 
@@ -26,7 +31,6 @@ public:
     const std::shared_ptr<const DxaArchive>& archive() const { return archive_; }
 
 private:
-    friend void DxaClearArchive(DxaMemoryArchive& record);
     friend bool DxaOpenMemory(DxaMemoryArchive& record, std::span<uint8_t> image,
                               const std::optional<std::string>& keyString, std::string& error);
     friend std::span<uint8_t> DxaGetMemoryImage(const DxaMemoryArchive& record);
@@ -37,8 +41,9 @@ private:
     DxaMemorySource* source_ = nullptr;  // the archive's; detached when the image is given back
 };
 
-// Forgets whatever the record held, without touching the image: for a record
-// before its first use.
+// Leaves the record clear, for a record before its first use. One still open
+// is closed, as DxaCloseArchive does: only a close gives the caller its bytes
+// back, and a record cleared must open again.
 void DxaClearArchive(DxaMemoryArchive& record);
 // Recognises the image on a copy of its first bytes, then unscrambles it in
 // place and validates it. False with the reason in error when the record is

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/archive_writer.h"
 #include "support/archive_patch.h"
@@ -150,6 +151,77 @@ TEST(ArchiveMemory, FileInfoRefusesAFileAboveTheDecodedLimit) {
     EXPECT_NE(error.find("\"BIG.BIN\""), std::string::npos) << error;
     EXPECT_NE(error.find("limit"), std::string::npos) << error;
     DxaCloseArchive(record);
+}
+
+// Opens the record over the image, and the stored file in the archive.
+std::unique_ptr<DxaEntryReader> OpenStoredFile(DxaMemoryArchive& record, std::span<uint8_t> image) {
+    std::string error;
+    if (!DxaOpenMemory(record, image, kKey, error)) return nullptr;
+    return DxaEntryReader::Open(record.archive(), *record.archive()->DxaFindEntry("a.txt"), error);
+}
+
+// However an open record stops being open without a close (cleared, or ended
+// with its scope by an early return or an exception), the caller gets its
+// bytes back, and a file of the archive still open reads nothing, even once
+// the image itself is gone.
+TEST(ArchiveMemory, EveryOtherWayOutOfAnOpenRecordGivesTheBytesBack) {
+    DxaWriter writer;
+    AddTwoFiles(writer);
+    writer.UseKeyString(kKey);
+    const std::vector<uint8_t> given = writer.Build();
+
+    struct Case {
+        const char* what;
+        // Opens a record over the image and a file in it, then leaves the
+        // record; the file is kept.
+        std::unique_ptr<DxaEntryReader> (*leave)(std::vector<uint8_t>& image);
+        bool imageFreed;
+    };
+    const Case cases[] = {
+        {"cleared",
+         [](std::vector<uint8_t>& image) {
+             DxaMemoryArchive record;
+             auto reader = OpenStoredFile(record, image);
+             DxaClearArchive(record);
+             return reader;
+         },
+         false},
+        {"ended by an early return",
+         [](std::vector<uint8_t>& image) {
+             DxaMemoryArchive record;
+             return OpenStoredFile(record, image);
+         },
+         false},
+        {"ended by an exception",
+         [](std::vector<uint8_t>& image) {
+             std::unique_ptr<DxaEntryReader> reader;
+             try {
+                 DxaMemoryArchive record;
+                 reader = OpenStoredFile(record, image);
+                 throw std::runtime_error("a load between open and close failed");
+             } catch (const std::runtime_error&) {
+             }
+             return reader;
+         },
+         false},
+        {"ended before its image is freed",
+         [](std::vector<uint8_t>& image) {
+             std::vector<uint8_t> owned = std::move(image);
+             DxaMemoryArchive record;
+             return OpenStoredFile(record, owned);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image = given;
+        const auto reader = c.leave(image);
+        ASSERT_TRUE(reader) << c.what;
+        if (!c.imageFreed) {
+            EXPECT_EQ(image, given) << c.what;
+        }
+        char buffer[16];
+        EXPECT_EQ(reader->Read(buffer, sizeof buffer), 0u) << c.what;
+    }
 }
 
 // A record is clear until opened and again once closed: a clear record has

@@ -152,30 +152,39 @@ TEST(ArchiveReader, FindListsMatchesInTableOrder) {
     EXPECT_EQ(ReadEntry(archive, "x.lua"), Text("3"));  // a failed find leaves the archive usable
 }
 
+// A stored file is read from the archive and a compressed one from its
+// decoded copy: both keep the same end flag and clamp a seek alike.
 TEST(ArchiveReader, EndFlagAndSeekClamping) {
     DxaWriter writer;
-    writer.AddFile("four", Text("abcd"), DxaCompression::Never);
+    writer.AddFile("stored", Text("abcd"), DxaCompression::Never);
+    writer.AddFile("packed", Text("abcd"), DxaCompression::Always);
     const OpenedMemoryArchive archive(writer.Build(), std::nullopt);
     ASSERT_TRUE(archive);
-    std::string error;
-    auto reader = DxaEntryReader::Open(archive.archive(), *archive->DxaFindEntry("four"), error);
-    ASSERT_TRUE(reader);
-    char buffer[10];
-    EXPECT_EQ(reader->Read(buffer, 10), 4u);
-    EXPECT_FALSE(reader->EndFlag());
-    EXPECT_EQ(reader->Read(buffer, 10), 0u);
-    EXPECT_TRUE(reader->EndFlag());
-    reader->Seek(-5);
-    EXPECT_EQ(reader->Tell(), 0);
-    EXPECT_FALSE(reader->EndFlag());
-    reader->Seek(100);
-    EXPECT_EQ(reader->Tell(), 4);
-    reader->Seek(2);
-    EXPECT_EQ(reader->Read(buffer, 10), 2u);
-    EXPECT_EQ(std::string(buffer, 2), "cd");
-    // Asking for nothing, with no buffer to put it in, reads nothing and touches no memory.
-    reader->Seek(0);
-    EXPECT_EQ(reader->Read(nullptr, 0), 0u);
+    for (const auto& [name, compressed] : {std::pair{"stored", false}, std::pair{"packed", true}}) {
+        SCOPED_TRACE(name);
+        const DxaEntry* entry = archive->DxaFindEntry(name);
+        ASSERT_TRUE(entry && entry->IsCompressed() == compressed);
+        std::string error;
+        auto reader = DxaEntryReader::Open(archive.archive(), *entry, error);
+        ASSERT_TRUE(reader) << error;
+        char buffer[10];
+        EXPECT_EQ(reader->Read(buffer, 10), 4u);
+        EXPECT_FALSE(reader->EndFlag());
+        EXPECT_EQ(reader->Read(buffer, 10), 0u);
+        EXPECT_TRUE(reader->EndFlag());
+        reader->Seek(-5);
+        EXPECT_EQ(reader->Tell(), 0);
+        EXPECT_FALSE(reader->EndFlag());
+        reader->Seek(100);
+        EXPECT_EQ(reader->Tell(), 4);
+        reader->Seek(2);
+        EXPECT_EQ(reader->Read(buffer, 10), 2u);
+        EXPECT_EQ(std::string(buffer, 2), "cd");
+        // Asking for nothing, with no buffer to put it in, reads nothing and touches no memory.
+        reader->Seek(0);
+        EXPECT_EQ(reader->Read(nullptr, 0), 0u);
+        EXPECT_EQ(reader->Tell(), 0);
+    }
     DxaMemorySource none({});
     EXPECT_TRUE(none.ReadAt(0, nullptr, 0));
 }

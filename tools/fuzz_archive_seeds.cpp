@@ -16,6 +16,7 @@
 
 #include "core/archive_memory.h"
 #include "core/archive_writer.h"
+#include "soak/help_flag.h"
 
 namespace fs = std::filesystem;
 
@@ -89,9 +90,10 @@ bool Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: orvenna_fuzz_seeds <key string> <folder>\n");
-        return 2;
+    const bool help = argc == 2 && IsHelpFlag(argv[1]);
+    if (argc != 3 || help) {
+        std::fprintf(help ? stdout : stderr, "usage: orvenna_fuzz_seeds <key string> <folder>\n");
+        return help ? 0 : 2;
     }
     const std::string keyString = argv[1];
     const fs::path folder = argv[2];

@@ -4,6 +4,7 @@
 //   --store       never compress
 //   --compress    compress every file, even where it does not shrink
 //   --version N   archive version 0 to 4 (default 4)
+//   --help, -h    this usage, on standard output
 // The archive defaults to <folder>.dat beside the folder. Files that the
 // game's own listings (data/enemy/*.lua and the like) find in the folder but
 // would miss in the archive are named on standard error; the archive is
@@ -19,12 +20,25 @@
 #include "core/archive_memory.h"
 #include "core/archive_setup.h"
 #include "core/archive_writer.h"
+#include "soak/help_flag.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: orvenna_pack [--key TEXT | --no-key] [--store | --compress] [--version N] <folder> [<archive>]\n");
-    return 2;
+// The usage on out, and the status to end with: on standard error and 2 for
+// a wrong argument.
+int Usage(FILE* out = stderr, int status = 2) {
+    std::fprintf(out,
+                 "usage: orvenna_pack [--key TEXT | --no-key] [--store | --compress] [--version N] <folder> [<archive>]\n"
+                 "  --key TEXT    key string (default: the game's archive key setting)\n"
+                 "  --no-key      scramble with the key of no key string\n"
+                 "  --store       never compress\n"
+                 "  --compress    compress every file, even where it does not shrink\n"
+                 "  --version N   archive version 0 to 4 (default 4)\n"
+                 "  --help, -h    this text\n"
+                 "The archive defaults to <folder>.dat beside the folder.\n"
+                 "exit status: 0 packed (files the game would miss once packed are named as warnings),\n"
+                 "1 the folder could not be packed or the archive written, 2 a wrong argument\n");
+    return status;
 }
 
 void WarnOfListingMisses(std::vector<uint8_t> image, const DxaPackOptions& options, const std::string& archivePath) {
@@ -52,7 +66,9 @@ int main(int argc, char** argv) {
     std::string folder, archivePath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--key" && i + 1 < argc) {
+        if (IsHelpFlag(argv[i])) {
+            return Usage(stdout, 0);
+        } else if (arg == "--key" && i + 1 < argc) {
             options.keyString = argv[++i];
         } else if (arg == "--no-key") {
             options.keyString.reset();

@@ -149,6 +149,7 @@ public:
     // A stage script has read a value from the enemy's storage: its stage may be
     // holding its timeline until the enemy dies. Until the enemy is reset.
     void MarkWatched() { watched_ = true; }
+    bool IsWatched() const { return watched_; }
 
     bool IsAntiBullet() const { return antiBullet_; }
     void SetAntiBullet(bool flag) { antiBullet_ = flag; }

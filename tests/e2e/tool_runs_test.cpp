@@ -38,17 +38,37 @@ void LayOutTree(const Files& files) {
 }
 
 // A boss that glides in, shows its gauge (from then on it can be hit) and
-// waits, with one phase for each HP given, first to last.
-std::string WaitingBoss(const std::string& phaseHp) {
+// waits, with one phase for each HP given, first to last. Its storage holds
+// "phase", the key its stage watches it by.
+std::string WaitingBoss(const std::string& phaseHp, const std::string& name = "waiting_boss") {
     return "local HP, THRESHOLDS = SplitPhases({ " + phaseHp +
            " })\n"
-           "setting = { name = \"waiting_boss\", graph = \"boss1\", hp = HP, r = 32, item = { 0, 0, 0, 0 } }\n"
+           "setting = { name = \"" + name + "\", graph = \"boss1\", hp = HP, r = 32, item = { 0, 0, 0, 0 } }\n"
            "initialize = InitializeBoss\n"
            "function main()\n"
            "  EnterAsBoss(30, 100, HP, \"WAITING\", THRESHOLDS)\n"
            "  while true do Wait(60) end\n"
            "end\n";
 }
+
+// An enemy that stands where it came, the HP given, its storage's "alive"
+// set, the hit radius given (0: no shot touches it).
+std::string StandingEnemy(const std::string& name, const std::string& hp, const std::string& radius) {
+    return "setting = { name = \"" + name + "\", graph = \"enemy3\", hp = " + hp + ", r = " + radius +
+           ", item = { 0, 0, 0, 0 } }\n"
+           "function main()\n"
+           "  Storage.alive = 1\n"
+           "  while true do Wait(60) end\n"
+           "end\n";
+}
+
+// An ordinary enemy the ship keeps wearing down and never kills.
+const std::pair<std::string, std::string> kTarget = {"data/enemy/target.lua",
+                                                     StandingEnemy("target", "100000000", "24")};
+
+// A timeline that replays for ever: "6OO", letter O's, is read as 6 (the
+// number cell warning says so), with the target met before the loop.
+const std::string kReplayingTimeline = "0,BGM,Stage1\n3,ENEMY,target,192,100\n50,GOTO,6OO\n";
 
 // A talk that stops the game when it is read: a malformed number.
 const Files kBrokenTalkAtFrame60 = {
@@ -85,7 +105,9 @@ constexpr int kSoakFrames = 3000;
 std::vector<SoakRow> SoakRows() {
     const std::string neverEnds = "[soak] stage 1 never ends: for 600 frames of play (0.2 minutes) its timeline "
                                   "reached no line it had not reached before (its counter at ";
-    const std::string stopped = ") and no enemy or boss lost hit points; the run stopped there, after ";
+    const std::string stopped = ") and neither its boss nor an enemy its stage watches, there since it last reached "
+                                "new ground, lost hit points; the run stopped there, after ";
+    const std::string allowLonger = " of 3000 frames (--still-minutes allows a longer still phase)\n";
     return {
         // The game's own status for it is 1, which the soak gives to memory growth.
         {"DataErrorHasAStatusAndALineOfItsOwn", kBrokenTalkAtFrame60, kSoakFrames, kSoakDataError,
@@ -105,6 +127,38 @@ std::vector<SoakRow> SoakRows() {
         {"AStagePastItsLastLineFailsTheRun",
          {{"data/stage/stage1.csv", "0,BGM,Stage1\n60,ENEMY,drone,80,-20,-1\n"}}, kSoakFrames, kSoakNeverEnds,
          {neverEnds, ", its last line at 60" + stopped}, {"growth"}},
+
+        // Ordinary enemies shot on every round of a replay, or worn down for
+        // ever, bring no end nearer.
+        {"ATimelineReplayingForEverFailsTheRun", {{"data/stage/stage1.csv", kReplayingTimeline}, kTarget},
+         kSoakFrames, kSoakNeverEnds,
+         {"[soak] games 1, stages cleared 0", neverEnds, ", its last line at 50" + stopped, allowLonger},
+         {"growth"}},
+        // A talk whose jump back has the same typo: the stage plays to the
+        // talk, and back, for ever.
+        {"ATalkReplayingTheStageForEverFailsTheRun",
+         {{"data/stage/stage1.csv", "0,BGM,Stage1\n3,ENEMY,target,192,100\n60,TALK,again\n"},
+          {"data/event/again.csv", "OPEN\nNAME,Vireth\nLINE1,Again\nWAITKEY\nCLOSE\nGOTO,19OO\n"},
+          kTarget},
+         kSoakFrames, kSoakNeverEnds, {"[soak] games 1, stages cleared 0", neverEnds, stopped}, {"growth"}},
+        // The stage waits for a mid-boss no shot touches, while an ordinary
+        // enemy beside it is worn down.
+        {"AWatchedEnemyThatCannotBeHitFailsTheRun",
+         {{"data/stage/stage1.csv",
+           "0,BGM,Stage1\n3,ENEMY,target,96,100\n10,CALL,SpawnGuard,ghost,288,100,alive\n"
+           "20,CALL,WatchGuard,200\n20,GOTO,19\n200,CLEAR\n"},
+          {"data/enemy/ghost.lua", StandingEnemy("ghost", "100", "0")}, kTarget},
+         kSoakFrames, kSoakNeverEnds, {"[soak] games 1, stages cleared 0", neverEnds, ", its last line at 200" + stopped},
+         {"growth"}},
+        // A replay that meets its mid-boss again on each round: shot down
+        // every time, and the stage no nearer its end.
+        {"AMidBossMetAgainOnEachRoundOfAReplayFailsTheRun",
+         {{"data/stage/stage1.csv",
+           "0,BGM,Stage1\n10,CALL,SpawnGuard,weak_guard,192,100,alive\n20,CALL,WatchGuard,100\n20,GOTO,19\n"
+           "101,GOTO,5OO\n"},
+          {"data/enemy/weak_guard.lua", StandingEnemy("weak_guard", "20", "24")}},
+         kSoakFrames, kSoakNeverEnds, {"[soak] games 1, stages cleared 0", neverEnds, ", its last line at 101" + stopped},
+         {"growth"}},
 
         // The next stage named has no timeline: an empty stage.
         {"AStageWithoutATimelineFailsTheRun",
@@ -188,8 +242,30 @@ std::vector<BossFightRow> BossFightRows() {
         {"SaysWhenAStageIsClearedWithNoBoss",
          {{"data/stage/stage1.csv", "0,BGM,Stage1\n60,CLEAR\n"}},
          kABossStood,
-         {"stage 1 no boss fight: the stage was cleared with no boss that could be hit\n"},
+         {"stage 1: cleared with no boss that could be hit\n"},
          {"phase"}},
+        // The second stage watches its boss by a key it never sets ("phsae"):
+        // the timeline goes on past the hold to the clear, the boss standing.
+        {"SaysWhenAStageIsClearedWithItsBossStanding",
+         {{"data/enemy/waiting_boss.lua", boss},
+          {"data/enemy/tough_boss.lua", WaitingBoss("100000000", "tough_boss")},
+          {"data/stage/stage1.csv", "0,BGM,Stage1\n30,BOSS,waiting_boss,192,-40\n"},
+          {"data/stage/stage2.csv",
+           "0,BGM,Stage2\n30,CALL,SpawnBoss,tough_boss,192,-40,phsae\n60,CALL,WatchBoss,150\n60,GOTO,59\n"
+           "200,CLEAR\n"}},
+         kABossStood,
+         {"stage 1 phase 2 frames ", "stage 2: cleared with its boss not shot down (", " of 100000000 HP)\n"},
+         {"stage 2 phase", "stage 3"}},
+        // The second stage replays its timeline for ever, its ordinary enemy
+        // worn down all along; no boss comes.
+        {"SaysWhenAStageNeverEnds",
+         {{"data/enemy/waiting_boss.lua", boss},
+          {"data/stage/stage1.csv", "0,BGM,Stage1\n30,BOSS,waiting_boss,192,-40\n"},
+          {"data/stage/stage2.csv", kReplayingTimeline}, kTarget},
+         kABossStood,
+         {"stage 1 phase 2 frames ",
+          "stage 2: never ended: its timeline reached no new line for 0.2 minutes and no boss could be hit\n"},
+         {"stage 2 phase", "stage 3", "the game stopped"}},
         {"DataErrorHasAStatusAndALineOfItsOwn", kBrokenTalkAtFrame60, kFightsDataError,
          {std::string("the game stopped on a data error in stage 1: ") + kBrokenTalkMessage + "\n"},
          {"no boss fight"}},
@@ -198,7 +274,9 @@ std::vector<BossFightRow> BossFightRows() {
 
 [[noreturn]] void FightBosses(const BossFightRow& row) {
     LayOutTree(row.files);
-    std::exit(RunBossFights(BossFightOptions(), std::cerr));
+    BossFightOptions options;
+    options.stillLimitFrames = kStillLimit;
+    std::exit(RunBossFights(options, std::cerr));
 }
 
 class BossFights : public ::testing::TestWithParam<BossFightRow> {};

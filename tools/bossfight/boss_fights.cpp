@@ -1,8 +1,11 @@
 #include "boss_fights.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iomanip>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "bot/dodging_bot.h"
@@ -19,7 +22,10 @@
 namespace {
 
 constexpr int kStages = 3;
-// Far more updates than a game to the third boss takes, at power 0 too.
+// Far more updates than a game to the third boss takes, at power 0 too: a
+// stage still short of its boss by then replays its timeline for ever with a
+// watched enemy worn down on each round (StageProgress takes that for
+// moving on).
 constexpr int kBudget = 60 * 60 * 120;
 // A phase still running after this many updates is reported unfinished.
 constexpr int kPhaseLimit = 60 * 300;
@@ -35,7 +41,10 @@ private:
     void OnFrame(int pump, uint8_t keys[256]);
     void Track(Scene::StageScene& scene, int pump);
     void EndPhase(int pump, bool finished);
-    void NoBossFight(const std::string& why);
+    // The stage's boss was not shot down: says why, and ends the run.
+    void Fails(const std::string& why);
+    // A stage short of its boss, by StageProgress's measure.
+    std::string NeverEnded() const;
 
     const BossFightOptions& options_;
     std::ostream& out_;
@@ -45,6 +54,11 @@ private:
     StageProgress progress_;  // of the stage, until its boss can be hit
     int phase_ = 0;           // the phase running, 0 before the fight
     int phaseStart_ = 0;      // the pump it started at
+    // The boss's hit points in the frame before it could be hit (0: no boss
+    // then), and once it could, its full hit points: the larger of those and
+    // its own at its first frame open to shots, which may have hurt it already.
+    int32_t hpBeforeFight_ = 0;
+    int32_t fullHp_ = 0;
     size_t thresholdsLeft_ = 0;
     bool done_ = false;
     bool failed_ = false;
@@ -70,9 +84,15 @@ int BossFights::Run() {
         GetPlayStatus().stage = 1;
         return new Scene::StageScene();
     };
-    if (RunProgram(steps) != 0 || !done_) {
+    if (RunProgram(steps) != 0 || (backend_->pumps() < kBudget && !done_)) {
         out_ << "the game stopped after " << backend_->pumps() << " updates\n";
         return kFightsCouldNotRun;
+    }
+    if (!done_ && phase_ == 0) {
+        Fails(NeverEnded() + " (the run stopped after " + std::to_string(kBudget) + " updates)");
+    } else if (!done_) {
+        EndPhase(kBudget, false);
+        failed_ = true;
     }
     return failed_ ? kABossStood : kEveryBossFell;
 }
@@ -88,8 +108,15 @@ void BossFights::OnFrame(int pump, uint8_t keys[256]) {
 }
 
 void BossFights::Track(Scene::StageScene& scene, int pump) {
-    if (scene.state() == Scene::StageScene::kStageClear && phase_ == 0) {
-        NoBossFight("the stage was cleared");
+    if (scene.state() == Scene::StageScene::kStageClear) {
+        // Once its boss falls the run goes on to the next stage: a clear seen
+        // here came while the boss lived, or with none.
+        if (phase_ == 0) {
+            Fails("cleared with no boss that could be hit");
+        } else {
+            Fails("cleared with its boss not shot down (" + std::to_string(scene.stage().GetBoss().GetHP()) + " of " +
+                  std::to_string(fullHp_) + " HP)");
+        }
         return;
     }
     if (scene.state() != Scene::StageScene::kPlay || scene.IsLocked()) return;
@@ -105,13 +132,12 @@ void BossFights::Track(Scene::StageScene& scene, int pump) {
             phase_ = 1;
             phaseStart_ = pump;
             thresholdsLeft_ = boss.GetHPThresholds().size();
+            fullHp_ = std::max(hpBeforeFight_, boss.GetHP());
             return;
         }
+        hpBeforeFight_ = alive ? boss.GetHP() : 0;
         progress_.Plays(scene);
-        if (progress_.stillFrames() >= kStageStillLimitFrames)
-            NoBossFight("for " + std::to_string(kStageStillLimitFrames / (60 * 60)) +
-                        " minutes of play the stage's timeline reached no line it had not reached before and "
-                        "nothing lost hit points,");
+        if (progress_.stillFrames() >= options_.stillLimitFrames) Fails(NeverEnded());
         return;
     }
     if (!alive) {
@@ -135,6 +161,7 @@ void BossFights::Track(Scene::StageScene& scene, int pump) {
     }
     ++stage_;
     phase_ = 0;
+    hpBeforeFight_ = 0;
     progress_.StageStarts();
     scene.GoToStage(stage_);
 }
@@ -144,9 +171,16 @@ void BossFights::EndPhase(int pump, bool finished) {
          << (finished ? "" : " unfinished") << std::endl;
 }
 
-void BossFights::NoBossFight(const std::string& why) {
-    out_ << "stage " << stage_ << " no boss fight: " << why << " with no boss that could be hit" << std::endl;
+void BossFights::Fails(const std::string& why) {
+    out_ << "stage " << stage_ << ": " << why << std::endl;
     failed_ = done_ = true;
+}
+
+std::string BossFights::NeverEnded() const {
+    std::ostringstream text;
+    text << "never ended: its timeline reached no new line for " << std::fixed << std::setprecision(1)
+         << static_cast<double>(progress_.timelineStillFrames()) / (60 * 60) << " minutes and no boss could be hit";
+    return text.str();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <iosfwd>
 
 #include "core/play_status.h"
+#include "soak/stage_progress.h"
 
 struct BossFightOptions {
     int ship = 0;
@@ -24,12 +25,18 @@ struct BossFightOptions {
     int power = kMaxPower;
     // On the real SDL window (under Xvfb, say), at the game's own pace, to look at the fights.
     bool window = false;
+    // A stage that goes this many frames of play without moving on (see
+    // StageProgress) and with no boss that could be hit never ends: the run
+    // stops there and fails.
+    int stillLimitFrames = kStageStillLimitFrames;
 };
 
 // How a boss-fight run ends: its exit status.
 enum BossFightStatus : int {
     kEveryBossFell = 0,
-    kABossStood = 1,      // a phase ran past the limit, or a stage brought no boss
+    // A stage whose boss was not shot down: a phase ran past the limit, or
+    // the stage was cleared or never ended with its boss standing or none.
+    kABossStood = 1,
     kFightsCouldNotRun = 2,  // a wrong argument, or a game that could not run
     kFightsDataError = 3,    // the game stopped on a data error (its message in the report)
 };

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "../soak/help_flag.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -519,6 +521,11 @@ void Write(const std::string& root, const std::string& path, const Image& img) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool help = argc == 2 && IsHelpFlag(argv[1]);
+    if (argc > 2 || help) {
+        std::fprintf(help ? stdout : stderr, "usage: scenerygen [<repository root>] (default: the current folder)\n");
+        return help ? 0 : 2;
+    }
     const std::string root = argc > 1 ? argv[1] : ".";
     try {
         Write(root, "data/graph/stage1-1.jpg", Stage1Picture(false));

@@ -21,6 +21,7 @@
 #include "kit/kit.h"
 #include "scenerylight/scenery_light_meter.h"
 #include "scenerylight/stage_frames.h"
+#include "soak/help_flag.h"
 #include "soak/number_flag.h"
 
 namespace {
@@ -66,16 +67,19 @@ std::string StretchesOver(const std::vector<LightMoment>& moments) {
     return out.empty() ? "none" : out;
 }
 
-void Usage() {
-    std::cerr << "usage: orvenna_scenery_light [--stage N] [--step UPDATES] [--talk S] [--guard S] [--boss S]\n"
-                 "                             [--keep DIR --at SECONDS,...]\n"
-                 "  --stage N      measure stage N only (1..3; all three unless told)\n"
-                 "  --step N       updates between measured moments (30)\n"
-                 "  --talk S       seconds each talk holds the stage (15)\n"
-                 "  --guard S      seconds the mid-boss holds it (20)\n"
-                 "  --boss S       seconds the boss fight holds it (75)\n"
-                 "  --keep DIR     save the field at the moments --at names, as DIR/stageN-m.ss.png\n"
-                 "  --at S,...     seconds of play (rounded down to a measured moment)\n";
+void Usage(std::ostream& out) {
+    out << "usage: orvenna_scenery_light [--stage N] [--step UPDATES] [--talk S] [--guard S] [--boss S]\n"
+           "                             [--keep DIR --at SECONDS,...]\n"
+           "  --stage N      measure stage N only (1..3; all three unless told)\n"
+           "  --step N       updates between measured moments (30)\n"
+           "  --talk S       seconds each talk holds the stage (15)\n"
+           "  --guard S      seconds the mid-boss holds it (20)\n"
+           "  --boss S       seconds the boss fight holds it (75)\n"
+           "  --keep DIR     save the field at the moments --at names, as DIR/stageN-m.ss.png\n"
+           "  --at S,...     seconds of play (rounded down to a measured moment)\n"
+           "  --help, -h     this text\n"
+           "exit status: 0 every stage within 2 %, 1 a stage with fewer than nine moments in ten\n"
+           "within 2 %, 2 a wrong argument or no window\n";
 }
 
 bool ParseSeconds(const std::string& list, std::set<int>& out) {
@@ -88,9 +92,12 @@ bool ParseSeconds(const std::string& list, std::set<int>& out) {
     return !out.empty();
 }
 
-bool ParseOptions(int argc, char** argv, Options& options) {
+// False on a wrong argument; help set when --help or -h comes instead of a flag.
+bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        help = IsHelpFlag(argv[i]);
+        if (help) return true;
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         long number = 0;
@@ -162,9 +169,14 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        Usage();
+    bool help = false;
+    if (!ParseOptions(argc, argv, options, help)) {
+        Usage(std::cerr);
         return 2;
+    }
+    if (help) {
+        Usage(std::cout);
+        return 0;
     }
     try {
         return Run(options);

@@ -138,8 +138,9 @@ int SoakRun::Run() {
         } else {
             out_ << "no lines at all";
         }
-        out_ << ") and no enemy or boss lost hit points; the run stopped there, after " << backend_->pumps()
-             << " of " << frames << " frames\n";
+        out_ << ") and neither its boss nor an enemy its stage watches, there since it last reached new ground, lost "
+                "hit points; the run stopped there, after "
+             << backend_->pumps() << " of " << frames << " frames (--still-minutes allows a longer still phase)\n";
         return kSoakNeverEnds;
     }
     if (status != 0 || backend_->pumps() < frames) {

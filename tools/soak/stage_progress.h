@@ -3,14 +3,22 @@
 // or cannot die, looping, or run past its last line with no clear) must fail
 // a run, not fill it.
 //
-// A stage moves on in a frame when its timeline reaches a frame it had not
-// reached before with lines still to come, or when an enemy or the boss loses
-// hit points. Looking at the timeline alone is not enough: a boss fight holds
-// it on one frame (the GOTO loop of WatchBoss) for minutes when the ship is
-// weak, but the ship's shots keep wearing the boss down all along. Talks
-// hold it too, but the bot skips them; a ship going down stands the world
-// still for a moment. What none of these give is a stretch of minutes of play
-// with neither.
+// A stage moves on in a frame only by what can end it: its timeline reaches a
+// frame it had not reached before with lines still to come, or the fight that
+// holds it wears on: its boss or an enemy its stage watches (one whose storage
+// a stage script has read, as WatchBoss and WatchGuard do), there already when
+// the timeline last reached new ground, loses hit points. Looking at the
+// timeline alone is not enough: a boss fight holds it on one frame (the GOTO
+// loop of WatchBoss) for minutes when the ship is weak, but the ship's shots
+// keep wearing the boss down all along. Any other enemy's hit points say
+// nothing: a timeline looping back for ever keeps bringing ordinary enemies
+// for the ship to shoot, and one that heals as it is shot can be hurt for
+// ever. Nor do those of a boss or watched enemy that came while the timeline
+// reached nothing new: a timeline replaying its mid-boss brings a new one on
+// each round, shot down each time, with the stage no nearer its end. Talks
+// hold the timeline too, but the bot skips them; a ship going down stands the
+// world still for a moment. What none of these give is a stretch of minutes
+// of play with neither.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +50,8 @@ public:
 
     // Frames of play since the stage last moved on.
     int64_t stillFrames() const { return stillFrames_; }
+    // Frames of play since its timeline last reached new ground.
+    int64_t timelineStillFrames() const { return timelineStillFrames_; }
     // The timeline's counter at the last frame of play, and the furthest it has reached.
     uint32_t frame() const { return frame_; }
     uint32_t furthest() const { return furthest_; }
@@ -49,17 +59,21 @@ public:
     std::optional<uint32_t> lastLine() const { return lastLine_; }
 
 private:
+    // The boss or a watched enemy at a frame of play.
     struct Seen {
         ObjectRef<Object_Enemy> enemy;
         int32_t hp;
+        bool onNewGround;  // there at a frame the timeline reached new ground
     };
 
-    // Whether an enemy or the boss seen at the last frame of play has fewer
-    // hit points now (one killed outright included: it stays in its pool).
-    bool HitPointsFell(Scene::StageScene& scene);
+    // Whether the boss or a watched enemy seen at the last frame of play, and
+    // already there when the timeline last reached new ground, has fewer hit
+    // points now (one killed outright included: it stays in its pool).
+    bool WornDown(Scene::StageScene& scene, bool newGround);
 
     std::vector<Seen> seen_;
     int64_t stillFrames_ = 0;
+    int64_t timelineStillFrames_ = 0;
     uint32_t frame_ = 0;
     uint32_t furthest_ = 0;
     std::optional<uint32_t> lastLine_;

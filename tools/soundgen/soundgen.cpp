@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../soak/help_flag.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -335,9 +337,10 @@ std::vector<Piece> Pieces() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen <repository root>\n");
-        return 2;
+    const bool help = argc == 2 && IsHelpFlag(argv[1]);
+    if (argc != 2 || help) {
+        std::fprintf(help ? stdout : stderr, "usage: soundgen <repository root>\n");
+        return help ? 0 : 2;
     }
     const std::string root = argv[1];
     std::ofstream se(root + "/data/se/se.tsv", std::ios::binary);

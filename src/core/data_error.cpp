@@ -29,7 +29,7 @@ void FatalDataError(const DataError& error) {
     ScriptWatchdogPause pause;
     // The play back end echoes its message boxes on standard error.
     if (kit::IsInitialised()) {
-        kit::ShowMessage(error.what(), kDataErrorCaption);
+        kit::ShowMessage(error.what(), kDataErrorCaption, kit::AfterBox::kEndWithFailure);
     } else {
         kit::Log(std::string("orvenna: ") + error.what());
     }

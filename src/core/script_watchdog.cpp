@@ -15,9 +15,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,51 +164,10 @@ void StopWaitingOnOutput() {
     }
 }
 
-bool ReadyToWrite(int fd) {
-    pollfd ready{fd, POLLOUT, 0};
-    return poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT);
-}
-
-// What the scripts printed is still in the buffers when the output is a file
-// or a pipe. The game's C++ streams are synchronised with C's (the default),
-// so these two hold it all. A stream that the stuck thread holds locked (a
-// write blocked on a full pipe) is left as it is rather than waited for.
-void FlushOutput() {
-    for (FILE* stream : {stdout, stderr}) {
-        if (ftrylockfile(stream) != 0) continue;
-        if (ReadyToWrite(fileno(stream))) fflush_unlocked(stream);
-        funlockfile(stream);
-    }
-}
-
-[[noreturn]] void EndWithFailure(int) { _exit(1); }
-
-// A request to end while the box is up (SIGTERM, or the interrupt that the
-// play back end would turn into a closed window) ends the game as the box
-// says it does: with a failure.
-void EndOnRequest() {
-    struct sigaction end = {};
-    end.sa_handler = EndWithFailure;
-    sigemptyset(&end.sa_mask);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &end, nullptr);
-}
-
-// The box may be shown by a child process of the thread that asks for it
-// (SDL does so on X11); it goes when the game goes, however the game ends.
-thread_local bool t_showingTheEnd = false;
-pid_t g_gamePid = 0;
-
-void GoWithTheGame() {
-    if (!t_showingTheEnd) return;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != g_gamePid) _exit(1);
-}
-
 // call: the one running at the deciding tick; firstCall: the first counted
 // in the frame; seen: the last text read at a counting tick of the frame.
 [[noreturn]] void EndTheGame(uint64_t call, uint64_t firstCall, int64_t limit, const CallText& seen) {
     decided.store(true);
-    EndOnRequest();
     // From here the game's thread writes at most the one text under way. One
     // call is named as itself; a run of calls by the last of the frame.
     const bool oneCall = call == firstCall;
@@ -219,11 +175,13 @@ void GoWithTheGame() {
     if (oneCall ? named.call != call : named.call < firstCall) named = seen;
     const std::string text = Message(named, oneCall, limit);
     StopWaitingOnOutput();
-    FlushOutput();
+    // What the scripts printed is still in the buffers when the output is a
+    // file or a pipe. The game's C++ streams are synchronised with C's (the
+    // default), so these two hold it all.
+    kit::TryFlushOutput();
     // The play back end echoes its message boxes on standard error.
     if (kit::IsInitialised()) {
-        t_showingTheEnd = true;
-        kit::ShowMessage(text, kCaption);
+        kit::ShowMessage(text, kCaption, kit::AfterBox::kEndWithFailure);
     } else {
         kit::TryLog("orvenna: " + text);
     }
@@ -379,8 +337,6 @@ void SetScriptWatchdogLimit(double seconds) {
     static std::once_flag started;
     if (limit > 0) {
         std::call_once(started, [] {
-            g_gamePid = getpid();
-            pthread_atfork(nullptr, nullptr, GoWithTheGame);
             CountContinues();
             std::thread(Watch).detach();
         });

@@ -11,6 +11,7 @@
 
 #include "kit/backend.h"
 #include "kit/box_text.h"
+#include "kit/shown_box.h"
 
 namespace kit {
 namespace {
@@ -32,6 +33,12 @@ int Clamp255(int v) { return std::clamp(v, 0, 255); }
 
 bool KnownBlendMode(int mode) {
     return mode == kBlendNone || mode == kBlendAlpha || mode == kBlendAdd || mode == kBlendSub || mode == kBlendMul;
+}
+
+// Whether a write to the file would take some of its bytes at once.
+bool ReadyToWrite(int fd) {
+    pollfd ready{fd, POLLOUT, 0};
+    return poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT);
 }
 
 }  // namespace
@@ -120,24 +127,37 @@ void SleepMs(uint32_t ms) { ActiveBackend().SleepMs(ms); }
 
 // ---------------------------------------------------------- message boxes --
 
-BoxAnswer AskYesNo(const std::string& text, const std::string& caption) {
-    return ActiveBackend().ShowBox({.text = FitBoxText(text),
-                                    .wholeText = text,
-                                    .caption = caption,
-                                    .question = true,
-                                    .buttons = {{BoxAnswer::Yes, "Yes"}, {BoxAnswer::No, "No"}},
-                                    .onReturn = BoxAnswer::Yes,
-                                    .onEscape = BoxAnswer::No});
+namespace {
+
+// Every box the game shows, whichever back end shows it.
+BoxAnswer Show(const MessageBox& box, AfterBox after) {
+    TryFlushOutput();
+    const ShownBox shown(after);
+    return ActiveBackend().ShowBox(box);
 }
 
-void ShowMessage(const std::string& text, const std::string& caption) {
-    ActiveBackend().ShowBox({.text = FitBoxText(text),
-                             .wholeText = text,
-                             .caption = caption,
-                             .question = false,
-                             .buttons = {{BoxAnswer::Ok, "OK"}},
-                             .onReturn = BoxAnswer::Ok,
-                             .onEscape = BoxAnswer::Ok});
+}  // namespace
+
+BoxAnswer AskYesNo(const std::string& text, const std::string& caption) {
+    return Show({.text = FitBoxText(text),
+                 .wholeText = text,
+                 .caption = caption,
+                 .question = true,
+                 .buttons = {{BoxAnswer::Yes, "Yes"}, {BoxAnswer::No, "No"}},
+                 .onReturn = BoxAnswer::Yes,
+                 .onEscape = BoxAnswer::No},
+                AfterBox::kPlayOn);
+}
+
+void ShowMessage(const std::string& text, const std::string& caption, AfterBox after) {
+    Show({.text = FitBoxText(text),
+          .wholeText = text,
+          .caption = caption,
+          .question = false,
+          .buttons = {{BoxAnswer::Ok, "OK"}},
+          .onReturn = BoxAnswer::Ok,
+          .onEscape = BoxAnswer::Ok},
+         after);
 }
 
 // -------------------------------------------------------------------- log --
@@ -155,11 +175,18 @@ void TryLog(std::string_view text) {
     if (line.empty() || line.back() != '\n') line += '\n';
     std::string_view left = line;
     while (!left.empty()) {
-        pollfd ready{STDERR_FILENO, POLLOUT, 0};
-        if (poll(&ready, 1, 0) != 1 || !(ready.revents & POLLOUT)) return;
+        if (!ReadyToWrite(STDERR_FILENO)) return;
         const ssize_t written = write(STDERR_FILENO, left.data(), left.size());
         if (written <= 0) return;
         left.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+void TryFlushOutput() {
+    for (FILE* stream : {stdout, stderr}) {
+        if (ftrylockfile(stream) != 0) continue;
+        if (ReadyToWrite(fileno(stream))) fflush_unlocked(stream);
+        funlockfile(stream);
     }
 }
 

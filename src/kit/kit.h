@@ -105,12 +105,23 @@ struct MessageBox {
     BoxAnswer onEscape = BoxAnswer::None;
 };
 
+// What the game does once a box is answered, which is also what a request
+// to end (SIGTERM: a logout, `kill`; SIGINT) does while the box is up: the
+// box cannot wait for the player then, and the game ends at once, as it
+// would after the answer (kit/shown_box.h). Standard output and error are
+// flushed before a box shows, so they hold what they would then.
+enum class AfterBox {
+    kPlayOn,          // a request then ends the game as it ends play: status 0
+    kEndWithFailure,  // the game ends after the box with status 1, and so on a request
+};
+
 // A question with the question icon and the buttons "Yes" (the default) and
-// "No" (also Escape); None when no box can be shown.
+// "No" (also Escape); None when no box can be shown. The game plays on
+// after its answer.
 BoxAnswer AskYesNo(const std::string& text, const std::string& caption);
 // A box without icon and one "OK" button; returns when it was answered (at
 // once without a display).
-void ShowMessage(const std::string& text, const std::string& caption);
+void ShowMessage(const std::string& text, const std::string& caption, AfterBox after);
 
 // -------------------------------------------------------------------- log --
 
@@ -120,6 +131,10 @@ void Log(std::string_view text);
 // waits on the stream, a lock or a reader (a full pipe drops the line). For
 // a thread that must not be held up by one that is stuck writing.
 void TryLog(std::string_view text);
+// Flushes standard output and error, but passes over a stream that another
+// thread holds locked or whose file takes no write at the moment: for a
+// thread that must not be held up by one stuck writing.
+void TryFlushOutput();
 // A debug line for the game's developers, never shown to a player: dropped
 // unless the environment variable ORVENNA_DEBUG is "1", then written as Log.
 void DebugLog(std::string_view text);

@@ -74,7 +74,7 @@ bool LoadData(const StartupSteps& steps) {
 bool RunStartupScripts(const StartupSteps& steps) {
     steps.openScriptState();
     if (!steps.runStartupScript("data/script/common.lua") || !steps.runStartupScript("data/script/system.lua")) {
-        kit::ShowMessage(GetLastScriptError(), kScriptFailureCaption);
+        kit::ShowMessage(GetLastScriptError(), kScriptFailureCaption, kit::AfterBox::kEndWithFailure);
         steps.closeScriptState();
         return false;
     }

@@ -17,8 +17,9 @@ namespace {
 
 constexpr char kCaption[] = "ERROR";
 
+// Start-up goes on loading the other files.
 void Report(const std::string& path, const std::string& detail) {
-    kit::ShowMessage("enemy '" + path + "' " + detail, kCaption);
+    kit::ShowMessage("enemy '" + path + "' " + detail, kCaption, kit::AfterBox::kPlayOn);
 }
 
 // A script's number as a whole count: truncated toward zero, 0 for anything but a

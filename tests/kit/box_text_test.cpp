@@ -119,7 +119,7 @@ class BoxTextShown : public HeadlessTest {};
 TEST_F(BoxTextShown, TheBackEndGetsTheFittedTextAndTheWhole) {
     const std::string message = "A script call has not returned to the game within 5 seconds, so the game ends.\n" +
                                 kWatchdogLine;
-    kit::ShowMessage(message, "Script not responding");
+    kit::ShowMessage(message, "Script not responding", kit::AfterBox::kEndWithFailure);
     const std::string question = Repeated("Start in full screen mode? ", 5);
     kit::AskYesNo(question, "Screen settings");
     ASSERT_EQ(kit().boxes.size(), 2u);

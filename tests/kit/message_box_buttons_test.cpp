@@ -29,7 +29,7 @@ class MessageBoxButtons : public HeadlessTest {};
 // Return and No to Escape, a message closes with either key.
 TEST_F(MessageBoxButtons, ReturnAndEscapePickTheBoxesAnswers) {
     kit::AskYesNo("Start in full screen mode?", "Start");
-    kit::ShowMessage("Something happened.", "Note");
+    kit::ShowMessage("Something happened.", "Note", kit::AfterBox::kPlayOn);
     ASSERT_EQ(kit().boxes.size(), 2u);
     const kit::MessageBox& question = kit().boxes[0];
     const kit::MessageBox& message = kit().boxes[1];

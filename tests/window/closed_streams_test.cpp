@@ -4,9 +4,7 @@
 // game's connection to the X server, it would freeze the window for good.
 // The game must play on and end when asked.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,14 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/source_tree.h"
-#include "support/test_dirs.h"
 // Last: Xlib's None macro would clash with gtest's type.
 #include <X11/Xlib.h>
 
+#include "game_folder.h"
 #include "game_process.h"
 #include "x_window_search.h"
 
@@ -30,13 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kSystemScript[] = "data/script/system.lua";
-constexpr char kOutputFile[] = "stdout.txt";
-constexpr char kErrorFile[] = "stderr.txt";
-
-// A start and a close each stretch with the machine's load (see
-// executable_test.cpp), so the bounds are wide; a game that freezes never
-// meets them.
-constexpr std::chrono::seconds kStartBound(120);
+// A close stretches with the machine's load as a start does
+// (game_folder.h), so the bound is as wide.
 constexpr std::chrono::seconds kEndBound(120);
 
 struct Closed {
@@ -50,56 +42,11 @@ bool IsClosed(const Closed& row, int fd) {
     return std::find(row.descriptors.begin(), row.descriptors.end(), fd) != row.descriptors.end();
 }
 
-// The game in a folder of its own: its executable linked beside a link of
-// the game's data, where a test's files replace the game's own.
-class GameFolder {
-public:
-    GameFolder() {
-        LinkSourceFolder(dir_.path(), "data");
-        LinkSourceFolder(dir_.path(), "bgm");
-        // The game finds its data beside its executable, by the path it was
-        // started from: a hard link, or else a copy.
-        std::error_code linked;
-        fs::create_hard_link(ORVENNA_EXECUTABLE, Path("orvenna"), linked);
-        if (linked) fs::copy_file(ORVENNA_EXECUTABLE, Path("orvenna"));
-    }
-
-    std::string Path(const std::string& relative) const { return dir_.path() + "/" + relative; }
-    void Write(const std::string& relative, const std::string& text) const { dir_.Write(relative, text); }
-
-    // Starts the game with its standard streams in files of the folder
-    // (input empty), then the row's descriptors closed.
-    pid_t Start(const Closed& row) const {
-        return StartGame(Path("orvenna"), [&] {
-            const int input = open("/dev/null", O_RDONLY);
-            const int output = open(Path(kOutputFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int error = open(Path(kErrorFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (input < 0 || output < 0 || error < 0) _exit(126);
-            dup2(input, STDIN_FILENO);
-            dup2(output, STDOUT_FILENO);
-            dup2(error, STDERR_FILENO);
-            for (const int fd : {input, output, error}) {
-                if (fd > STDERR_FILENO) close(fd);
-            }
-            for (const int fd : row.descriptors) close(fd);
-        });
-    }
-
-private:
-    ScopedTempDir dir_;
-};
-
-// Waits up to the start bound for `ready`, or for the game to end first;
-// false (after killing it) when it did neither.
-bool WaitUntil(pid_t pid, const std::function<bool()>& ready, int* endedWith) {
-    const auto deadline = std::chrono::steady_clock::now() + kStartBound;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ready()) return true;
-        if (waitpid(pid, endedWith, WNOHANG) == pid) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    WaitOrKill(pid, std::chrono::seconds(0));
-    return false;
+// The game with the row's descriptors closed.
+pid_t StartClosed(const GameFolder& game, const Closed& row) {
+    return game.Start([&] {
+        for (const int fd : row.descriptors) close(fd);
+    });
 }
 
 class ClosedStreams : public testing::TestWithParam<Closed> {
@@ -135,7 +82,7 @@ TEST_P(ClosedStreams, TheScriptsLinesGoNowhereAndTheGamePlaysOn) {
                                   "local wrote = io.open('wrote', 'w')\n"
                                   "wrote:write(tostring(read))\n"
                                   "wrote:close()\n");
-    const pid_t pid = game.Start(row);
+    const pid_t pid = StartClosed(game, row);
     ASSERT_GT(pid, 0);
     int status = 0;
     if (!WaitUntil(pid, [&] { return fs::exists(game.Path("wrote")); }, &status)) {
@@ -178,7 +125,7 @@ TEST_P(ClosedStreamsUnderTheWatchdog, TheBoxsOkEndsTheGame) {
     game.Write(kSystemScript, ReadSourceFile(kSystemScript) + "while true do end\n");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    const pid_t pid = game.Start(row);
+    const pid_t pid = StartClosed(game, row);
     ASSERT_GT(pid, 0);
 
     Window box = 0;

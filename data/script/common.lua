@@ -125,8 +125,8 @@ end
 -- value it cannot keep before anything is kept here. The game keeps one
 -- threshold for each registration, also at a value already registered, and
 -- calls back once for each: the functions at one value are queued, and each
--- call runs the first not yet run. fn must be a function: the game refuses
--- anything else with hp, at the script's call, where a mistake is found.
+-- call runs the first not yet run. fn must be a function: the game checks it
+-- with hp, so a mistake shows at the script's call, not at the threshold.
 function SetHPCallback(hp, fn)
   local id = GetObjectID()
   __SetHPCallback(hp, fn)

@@ -125,16 +125,17 @@ end
 -- value it cannot keep before anything is kept here. The game keeps one
 -- threshold for each registration, also at a value already registered, and
 -- calls back once for each: the functions at one value are queued, and each
--- call runs the first not yet run.
+-- call runs the first not yet run. fn must be a function: the game checks it
+-- with hp, so a mistake shows at the script's call, not at the threshold.
 function SetHPCallback(hp, fn)
   local id = GetObjectID()
-  __SetHPCallback(hp)
+  __SetHPCallback(hp, fn)
   hp = wholePart(tonumber(hp))
   local callbacks = hpCallbacks[id] or {}
   hpCallbacks[id] = callbacks
   local queue = callbacks[hp] or {}
   callbacks[hp] = queue
-  queue[#queue + 1] = fn or false  -- one entry for each threshold the game keeps
+  queue[#queue + 1] = fn  -- one entry for each threshold the game keeps
 end
 
 -- Whether an error value tells the file and line it came from.
@@ -169,14 +170,15 @@ function __callHPCallback(id, hp)
   if queue then
     local fn = table.remove(queue, 1)
     if #queue == 0 then callbacks[hp] = nil end
-    if fn then withStorage(storages[id], fn) end
+    withStorage(storages[id], fn)
   end
 end
 
 -- Runs fn(...) acting on another object (the enemy-module calls inside fn act
--- on it, and Storage is its storage). false when no object has that id.
+-- on it, and Storage is its storage). false when no object has that id; fn
+-- that is no function is refused, whatever the id.
 function WithObject(id, fn, ...)
-  if not __PushControleeStack(id) then return false end
+  if not __PushControleeStack(id, fn) then return false end
   local ok, err = pcall(withStorage, storages[id], fn, ...)
   __PopControleeStack()
   if not ok then error(err, 0) end

@@ -18,6 +18,7 @@ extern "C" {
 #include "core/name_id.h"
 #include "core/sound.h"
 #include "core/trig.h"
+#include "script/argument_error.h"
 #include "script/script_error.h"
 #include "script/script_place.h"
 #include "world/controlee_stack.h"
@@ -90,6 +91,12 @@ void CheckFinite(lua_State* L, const char* function, int first, std::initializer
     }
 }
 
+// A function the wrapper keeps for later, or calls: a value of another type is
+// refused at the script's call, not when it would be called.
+void CheckFunction(lua_State* L, const char* function, int argument, int index) {
+    if (!lua_isfunction(L, index)) RaiseArgumentError(L, function, argument, index, "function");
+}
+
 void CheckBulletGraphic(lua_State* L, const char* function, int graphic) {
     if (graphic < 0 || graphic >= kBulletGraphicTypes)
         Raise(L, "%s: bullet graphic %d is outside 0..23", function, graphic);
@@ -139,11 +146,17 @@ void registObject(lua_State*, Object_HasLuaThread* object) { RegistObject(object
 // The functions common.lua wraps one for one are named as the wrapper a script calls.
 void Wait(lua_State* L, int frames) { Top<Object_HasLuaThread>(L, "Wait", "a scripted object").Wait(frames); }
 
-bool PushControleeStack(lua_State*, int id) { return PushControlee(id); }
+bool PushControleeStack(lua_State* L, int id, int fn) {
+    CheckFunction(L, "WithObject", 2, fn);
+    return PushControlee(id);
+}
 
 void PopControleeStack(lua_State*) { PopControlee(); }
 
-void SetHPCallback(lua_State* L, int hp) { Enemy(L, "SetHPCallback").AddHPThreshold(hp); }
+void SetHPCallback(lua_State* L, int hp, int fn) {
+    CheckFunction(L, "SetHPCallback", 2, fn);
+    Enemy(L, "SetHPCallback").AddHPThreshold(hp);
+}
 
 double Argv(lua_State* L, int index) {
     const std::vector<double>& arguments = Enemy(L, "Argv").GetArguments();

@@ -20,12 +20,15 @@ void SetEnemyScriptScene(IEnemyScriptScene* scene);
 namespace EnemyModule {
 
 // Script protocol (the script names of Wait, PushControleeStack,
-// PopControleeStack and SetHPCallback begin with two underscores)
+// PopControleeStack and SetHPCallback begin with two underscores). The
+// wrappers of PushControleeStack and SetHPCallback keep or call the function
+// at stack index fn themselves; it is handed here only to be refused, before
+// anything is done, when it is not a function.
 void registObject(lua_State* L, Object_HasLuaThread* object);
 void Wait(lua_State* L, int frames);
-bool PushControleeStack(lua_State* L, int id);
+bool PushControleeStack(lua_State* L, int id, int fn);
 void PopControleeStack(lua_State* L);
-void SetHPCallback(lua_State* L, int hp);
+void SetHPCallback(lua_State* L, int hp, int fn);
 double Argv(lua_State* L, int index);
 int Argc(lua_State* L);
 int GetObjectID(lua_State* L);

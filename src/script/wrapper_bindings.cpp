@@ -2,6 +2,8 @@
 
 #include <tolua++.h>
 
+#include <cmath>
+
 #include "script/argument_error.h"
 #include "script/enemy_module.h"
 #include "script/int_argument.h"
@@ -35,14 +37,16 @@ bool CheckCount(lua_State* L, int countIndex, tolua_Error* err) {
 }
 
 // Elements 1..n of the table at tableIndex must be numbers (texts: strings or
-// numbers), read as the operation reads them. Element i is the wrapper's
-// argument first + i - 1. (The runtime's own array checks let nil elements
-// of a string array through, and name the table for any element.)
+// numbers), read as the operation reads them; a NaN is no number. Element i
+// is the wrapper's argument first + i - 1. (The runtime's own array checks
+// let nil elements of a string array through, and name the table for any
+// element.)
 void CheckElements(lua_State* L, int tableIndex, int n, bool texts, const char* wrapper, int first) {
     for (int i = 1; i <= n; ++i) {
         lua_pushinteger(L, i);
         lua_gettable(L, tableIndex);
-        const bool fits = texts ? lua_isstring(L, -1) != 0 : lua_isnumber(L, -1) != 0;
+        const bool fits = texts ? lua_isstring(L, -1) != 0
+                                : lua_isnumber(L, -1) != 0 && !std::isnan(lua_tonumber(L, -1));
         if (!fits) RaiseArgumentError(L, wrapper, first + i - 1, -1, texts ? "string" : "number");
         lua_pop(L, 1);
     }

@@ -43,6 +43,9 @@ TEST_F(OurHelpersErrors, NameTheLineThatCalledTheHelper) {
         {"a Wait that a helper makes in an HP callback",
          "function initialize()\n  SetHPCallback(50, function()\n    WaitFlashing(2)\n  end)\nend\n", 4,
          "Wait: called outside the enemy's coroutine"},
+        // A callback that is no function is refused at the call, and nothing is kept to fail at the threshold.
+        {"a callback that is no function", "function initialize()\n  SetHPCallback(50, 'notafunction')\nend\n", 3,
+         "error in function 'SetHPCallback'.\n     argument #2 is 'string'; 'function' expected."},
         {"in a function run by WithObject",
          "function main()\n  WithObject(GetObjectID(), function()\n    SetHPCallback(0/0, function() end)\n  end)\n"
          "end\n",
@@ -63,6 +66,7 @@ TEST_F(OurHelpersErrors, NameTheLineThatCalledTheHelper) {
         EXPECT_NE(errors.find(message), std::string::npos) << errors;
         // The traceback still shows the helper.
         EXPECT_NE(errors.find("data/script/"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("attempt to call"), std::string::npos) << errors;
     }
 }
 
@@ -80,10 +84,23 @@ TEST_F(OurHelpersErrors, NameTheFunctionTheScriptCalledAndItsArgument) {
         {"Wait('soon')", "error in function 'Wait'.\n     argument #1 is 'string'; 'number' expected."},
         {"WithObject({}, function() end)",
          "error in function 'WithObject'.\n     argument #1 is 'table'; 'number' expected."},
+        // A function kept for later, or called, is refused at the call when it is none.
+        {"SetHPCallback(300, 'notafunction')",
+         "error in function 'SetHPCallback'.\n     argument #2 is 'string'; 'function' expected."},
+        {"SetHPCallback(300)", "error in function 'SetHPCallback'.\n     argument #2 is 'nil'; 'function' expected."},
+        {"WithObject(0, 'notafunction')",
+         "error in function 'WithObject'.\n     argument #2 is 'string'; 'function' expected."},
+        {"WithObject(GetObjectID(), {})",
+         "error in function 'WithObject'.\n     argument #2 is 'table'; 'function' expected."},
         {"CreateEnemyAsChildWithParams(0, 0, 'pod', 'fast')",
          "error in function 'CreateEnemyAsChildWithParams'.\n     argument #4 is 'string'; 'number' expected."},
         {"CreateEnemyWithParams(0, 0, 'pod', 1, {})",
          "error in function 'CreateEnemyWithParams'.\n     argument #5 is 'table'; 'number' expected."},
+        {"CreateEnemyWithParams(0, 0, 'pod', 1, 0/0)",
+         "error in function 'CreateEnemyWithParams'.\n     argument #5 is NaN, not a number; 'number' expected."},
+        {"CreateEnemyAsChildWithParams(0, 0, 'pod', 'nan')",
+         "error in function 'CreateEnemyAsChildWithParams'.\n     argument #4 is NaN, not a number; 'number' "
+         "expected."},
         {"CreateEnemyAsChild(0, 0, {})",
          "error in function 'CreateEnemyAsChild'.\n     argument #3 is 'table'; 'string' expected."},
         {"CreateEnemy(0/0, 0, 'pod')", "CreateEnemy: argument #1 is not a finite number"},

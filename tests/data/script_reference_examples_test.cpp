@@ -135,6 +135,58 @@ TEST_F(ReferenceExamples, TheBossByHandShieldsInItsCallbackAndIsShotDown) {
     }
 }
 
+// The reference's mid-boss takes no hit while it comes in, and its gauge and
+// callback are set before the first one; the same type with its radius taken
+// in main's first line instead is as safe, and without it, it is shot at once.
+TEST_F(ReferenceExamples, TheMidBossTakesNoHitsUntilItsGaugeAndCallbackAreSet) {
+    const std::string example = Example("-- data/enemy/guardian.lua");
+    const std::string shield = "function initialize()\n  SetHitR(0)";
+    const size_t at = example.find(shield);
+    ASSERT_NE(at, std::string::npos) << example;
+    const size_t end = example.find("end\n", at) + 4;
+    std::string inMain = example, none = example;
+    inMain.erase(at, end - at);
+    inMain.replace(inMain.find("function main()\n"), 16, "function main()\n  SetHitR(0)\n");
+    none.erase(at, end - at);
+    const struct {
+        const char* name;
+        std::string code;
+        bool shieldedOnEntry;
+    } guards[] = {{"as the reference has it", example, true},
+                  {"its radius taken in main", inMain, true},
+                  {"no radius taken", none, false}};
+    for (const auto& g : guards) {
+        SCOPED_TRACE(g.name);
+        world->Clear();
+        scene.gauges.clear();
+        Load("guardian", g.code);
+        testing::internal::CaptureStderr();  // the test's world has no sound table
+        Object_Enemy* guard = Spawn("guardian", 192, -30);
+        ASSERT_NE(guard, nullptr);
+        // Shot at every frame, from the first, until the frame its gauge shows in.
+        int hpBeforeGauge = guard->GetHP();
+        for (int frame = 0; frame < 120 && !guard->IsDead(); ++frame) {
+            ShotFrame(*guard, 1, 40);
+            if (!scene.gauges.empty()) break;
+            hpBeforeGauge = guard->GetHP();
+        }
+        if (!g.shieldedOnEntry) {
+            EXPECT_LT(hpBeforeGauge, 600) << "hit while it came in";
+            testing::internal::GetCapturedStderr();
+            continue;
+        }
+        ASSERT_EQ(scene.gauges.size(), 1u);
+        EXPECT_TRUE(scene.gauges[0].ring);
+        EXPECT_EQ(hpBeforeGauge, 600) << "untouched while it came in";
+        // Then hit, and its second phase comes at half its HP.
+        const std::string phase = "getStorageElem(" + std::to_string(guard->GetId()) + ", 'phase')";
+        while (!guard->IsDead() && guard->GetHP() > 300) ShotFrame(*guard, 1, 40);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(guard->GetHP(), 280);
+        EXPECT_EQ(Number(phase + " or 0"), 2);
+    }
+}
+
 TEST_F(ReferenceExamples, TheTurnersShotsTurnTowardThePlayer) {
     Load("turner", Example("-- data/enemy/turner.lua"));
     stage.player = {300, 400};

@@ -83,7 +83,7 @@ TEST_F(EnemyModuleMotion, FarPositionsAndVelocitiesAreHeldAtTheFarthest) {
 TEST_F(EnemyModuleMotion, APushedBulletTakesTheVelocityAndFallsStraightDown) {
     Object_Bullet* bullet = EnemyBullet(50, 20);
     const int id = bullet->GetId();
-    Run("assert(__PushControleeStack(" + std::to_string(id) + ")) SetVelocity(0, 2) __PopControleeStack()",
+    Run("assert(__PushControleeStack(" + std::to_string(id) + ", print)) SetVelocity(0, 2) __PopControleeStack()",
         Enemy(0, 0));
     Frames(10);
     EXPECT_EQ(bullet->GetPosVector(), Vec2(50, 40));

@@ -28,14 +28,14 @@ TEST_F(EnemyModuleProtocol, WaitSleepsTheScriptOfTheEnemyOnTop) {
 TEST_F(EnemyModuleProtocol, PushAndPopByIdAndRegistObjectNilPops) {
     Object_Enemy* a = Enemy(10, 10);
     Object_Enemy* b = Enemy(20, 20);
-    Run("assert(__PushControleeStack(" + Id(b) + ") == true)\n"
+    Run("assert(__PushControleeStack(" + Id(b) + ", print) == true)\n"
         "pushed = GetObjectID()\n"
         "__PopControleeStack()\n"
         "popped = GetObjectID()\n"
-        "__PushControleeStack(" + Id(b) + ")\n"
+        "__PushControleeStack(" + Id(b) + ", print)\n"
         "registObject(nil)\n"
         "unregistered = GetObjectID()\n"
-        "assert(__PushControleeStack(999999) == false)\n"
+        "assert(__PushControleeStack(999999, print) == false)\n"
         "afterUnknown = GetObjectID()",
         a);
     EXPECT_EQ(Number("pushed"), b->GetId());
@@ -48,7 +48,7 @@ TEST_F(EnemyModuleProtocol, PushAndPopByIdAndRegistObjectNilPops) {
     // A dead enemy keeps its id until its pool object is reused.
     Run("Die(false, false, false, false)", b);
     EXPECT_TRUE(b->IsDead());
-    EXPECT_EQ(Number("__PushControleeStack(" + Id(b) + ") and 1 or 0"), 1);
+    EXPECT_EQ(Number("__PushControleeStack(" + Id(b) + ", print) and 1 or 0"), 1);
 }
 
 TEST_F(EnemyModuleProtocol, ArgumentsOfTheSpawn) {

@@ -173,7 +173,7 @@ std::string CalledName(const std::string& binding) {
 // The arguments of a call that passes every check but the one at index.
 bool CallArguments(const Binding& b, int index, const std::string& bad, std::string* out) {
     static const std::map<std::string, std::string> kFits = {
-        {"number", "0"}, {"int", "0"}, {"string", "''"}, {"boolean", "false"}, {"table", "{}"}};
+        {"number", "0"}, {"int", "0"}, {"string", "''"}, {"boolean", "false"}, {"table", "{}"}, {"value", "print"}};
     std::string args;
     for (const auto& [i, type] : b.args) {
         if (type == "noobj") break;

@@ -158,6 +158,9 @@ TEST_F(ScriptModules, ArgumentChecksAndTheirTexts) {
         {"__SetHPCallback('nan')", "error in function 'SetHPCallback'.\n     argument #1 is NaN, not a number; "
                                    "'number from -2147483648 to 2147483647' expected.\n"},
         {"__SetHPCallback(1/0)", ArgumentError("SetHPCallback", 1, "number", "number from -2147483648 to 2147483647")},
+        {"__SetHPCallback(5, 'x')", ArgumentError("SetHPCallback", 2, "string", "function")},
+        {"__SetHPCallback(5, print)", NoObject("SetHPCallback")},
+        {"__PushControleeStack(0, nil)", ArgumentError("WithObject", 2, "nil", "function")},
         {"SetCannonSpeed(0/0, 1)", "error in function 'SetCannonSpeed'.\n     argument #1 is NaN, not a number; "
                                    "'number from -2147483648 to 2147483647' expected.\n"},
         {"SetCannonShotSound(0, {})", ArgumentError("SetCannonShotSound", 2, "table", "string")},
@@ -196,6 +199,8 @@ TEST_F(ScriptModules, ArgumentChecksAndTheirTexts) {
         {"TALK(function() end)", "TALK: no stage is running"},
         {"CreateEnemyWithParams(0, 0, 'a', {})", ArgumentError("CreateEnemyWithParams", 4, "table", "number")},
         {"CreateEnemyWithParams(0, 0, 'a', 1)", "CreateEnemyWithParams: no stage is running"},
+        {"CreateEnemyWithParams(0, 0, 'a', 1, 0/0)", "error in function 'CreateEnemyWithParams'.\n     argument #5 is "
+                                                     "NaN, not a number; 'number' expected.\n"},
         {"Goto(10)", "Goto: no stage is running"},
     };
     for (const Case& c : stageCases) EXPECT_EQ(stage.Error(c.code), c.error) << c.code;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -109,6 +110,16 @@ TEST_F(ScriptReference, NamesEverythingOfTheStageState) {
     ASSERT_TRUE(names.count("GetEnemyStorageElem") && names.count("SpawnBoss") && names.count("TALK") &&
                 names.count("Player.Mikoto"));
     EXPECT_EQ(Unreferenced(names), "");
+}
+
+// A modder packing data for a shipped game needs the key it was built with:
+// the reference gives the build's default, which must be the one CMake sets.
+TEST(ScriptReferenceText, GivesTheArchiveKeyTheBuildDefaultsTo) {
+    const std::string build = ReadSourceFile("CMakeLists.txt");
+    std::smatch key;
+    ASSERT_TRUE(std::regex_search(build, key, std::regex(R"re(set\(ORVENNA_ARCHIVE_KEY "([^"]*)")re")));
+    const std::string reference = ReadSourceFile("data/script/README.md");
+    EXPECT_NE(reference.find("`ORVENNA_ARCHIVE_KEY`, `" + key[1].str() + "` unless"), std::string::npos);
 }
 
 }  // namespace

@@ -212,7 +212,9 @@ TEST_F(OurEnemyScripts, TheGardenersVinesLeaveALaneRoundItsLaserOnEveryDifficult
         const double heading = laser->GetLaserAngle();
         double nearest = 1024;
         int vines = 0;
-        for (int frame = 0; frame < 180; ++frame) {
+        // The turn's other 44 shots, one every 4 frames; the 180th frame starts
+        // the next turn, aimed anew at wherever the laser left the ship.
+        for (int frame = 0; frame < 179; ++frame) {
             Frame();
             const Vec2 centre = boss->GetPosition();
             for (Object_Bullet* b : LiveBullets()) {

@@ -7,11 +7,10 @@
 -- The HP of each phase, first to last, for players who reach the boss with
 -- little power as well as for those at full power: on Easy, with Shot held,
 -- every phase ends within 2 minutes at power 0, 35 s at power 50 and 30 s at
--- power 100 for every ship and weapon (as tools/bossfight.sh measures), and
--- lasts at least 4 s at full power but for the vines, which Galm ends in some
--- 3.5 s: the laser aimed at the ship holds the others off the boss for long
--- stretches, and more HP there would keep them past 30 s at power 100.
-local PHASE_HP = { 16500, 12000, 14500, 17000 }
+-- power 100 for every ship and weapon, and lasts at least 4 s at power 250
+-- (as tools/bossfight.sh measures over seeds 1 to 5; BENCHMARKS.md has the
+-- figures).
+local PHASE_HP = { 16500, 14500, 14500, 17000 }
 local HP, THRESHOLDS = SplitPhases(PHASE_HP)
 
 setting = { name = "boss_gardener", graph = "boss3", hp = HP, r = 36, item = { 16, 16, 2, 1 } }
@@ -38,8 +37,8 @@ local function angleApart(a, b)
   return math.min(d, 2048 - d)
 end
 
--- Half the width of the lanes the vines leave on Normal and Zavrel, as an
--- angle seen from the boss (about 18 degrees).
+-- Half the width of the lanes the vines leave, as an angle seen from the boss
+-- (about 18 degrees).
 local VINE_LANE = 100
 
 -- Whether an arm of a shot of the given ways, step apart round angle (as
@@ -52,15 +51,17 @@ local function armInLane(angle, ways, step, aim)
 end
 
 -- The aimed laser shows as a harmless line for a second before it widens.
--- The vines are a ring of arms spiralling out. On Normal and Zavrel, where
--- they are thicker and faster, no shot is fired while one of its arms would
--- grow within a lane round the laser, so a ship that steps beside the beam
--- has room to stay under the boss; the shot's other arms leave lanes of their
--- own, evenly round the ring.
--- Without the lanes the thick spiral swept a dodging ship off to a side of
--- the field, the same way in every turn of the pattern, and held it there so
--- long that the phase ran past 3 minutes at power 100. On Easy the spiral is
--- thin enough to weave through.
+-- The vines are a ring of arms spiralling out. No shot is fired while one of
+-- its arms would grow within a lane round the laser, so a ship that steps
+-- beside the beam has room to stay under the boss and shoot it; the shot's
+-- other arms leave lanes of their own, evenly round the ring.
+-- Each turn of the pattern starts its spiral at the same angle, and the arms
+-- sweep past a ship near the bottom faster than it can fly, so where they
+-- grew all round (as they once did on Easy) they pushed a dodging ship off to
+-- the same side of the boss in every turn, by up to some 100 px, and held it
+-- there for two thirds of the turn; from some of the spots where the blossoms
+-- leave the boss the phase ran to 141 s at power 0. The spiral did that, not
+-- the laser: with no laser it still ran 132 s, with no vines 52 s.
 local function vines(vine, laser)
   local angle = 0
   local aim = GetAngleToPlayer()
@@ -71,7 +72,7 @@ local function vines(vine, laser)
   FireSuperLaser(laser, 20, 60, 10, 50, 10)
   for i = 1, 45 do
     angle = angle + 41
-    if Hardness() == 0 or not armInLane(angle, ways, step, aim) then
+    if not armInLane(angle, ways, step, aim) then
       SetCannonVector(vine, 24, angle)
       FireNWayShot(vine, 2, ways)
     end

@@ -173,12 +173,12 @@ TEST_F(OurEnemyScripts, EveryBossRunsEachPhaseInOrderOnEveryDifficulty) {
     }
 }
 
-// On Normal and Zavrel the Gardener's vines, thicker than on Easy, leave a
-// lane round the laser it aims at the ship, so that a ship beside the beam has
-// room to stay under it; on Easy they grow all round. Each vine bullet fired
-// in the first turn of the pattern is seen from the boss and measured against
-// the laser's heading, in 2048ths of a turn.
-TEST_F(OurEnemyScripts, TheGardenersVinesLeaveALaneRoundItsLaserOnTheHarderDifficulties) {
+// On every difficulty the Gardener's vines leave a lane round the laser it
+// aims at the ship, so that a ship beside the beam has room to stay under the
+// boss: grown all round, they swept the ship off to a side in every turn.
+// Each vine bullet fired in the first turn of the pattern is seen from the
+// boss and measured against the laser's heading, in 2048ths of a turn.
+TEST_F(OurEnemyScripts, TheGardenersVinesLeaveALaneRoundItsLaserOnEveryDifficulty) {
     const SavedScriptGlobals saved;
     LoadEnemyDefinition(std::string(ORVENNA_SOURCE_DIR) + "/data/enemy/boss_gardener.lua");
     for (const auto& box : kit.boxes) ADD_FAILURE() << box.text;
@@ -212,7 +212,9 @@ TEST_F(OurEnemyScripts, TheGardenersVinesLeaveALaneRoundItsLaserOnTheHarderDiffi
         const double heading = laser->GetLaserAngle();
         double nearest = 1024;
         int vines = 0;
-        for (int frame = 0; frame < 180; ++frame) {
+        // The turn's other 44 shots, one every 4 frames; the 180th frame starts
+        // the next turn, aimed anew at wherever the laser left the ship.
+        for (int frame = 0; frame < 179; ++frame) {
             Frame();
             const Vec2 centre = boss->GetPosition();
             for (Object_Bullet* b : LiveBullets()) {
@@ -227,11 +229,7 @@ TEST_F(OurEnemyScripts, TheGardenersVinesLeaveALaneRoundItsLaserOnTheHarderDiffi
         EXPECT_EQ(errors.find("stack traceback"), std::string::npos) << errors;
         EXPECT_GT(vines, 200);
         // The lane reaches 100 either side of the laser.
-        if (difficulty == 0) {
-            EXPECT_LT(nearest, 30) << "the vines grow all round on Easy";
-        } else {
-            EXPECT_GT(nearest, 90) << "a vine grew in the lane round the laser";
-        }
+        EXPECT_GT(nearest, 90) << "a vine grew in the lane round the laser";
     }
 }
 

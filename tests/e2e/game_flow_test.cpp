@@ -506,7 +506,7 @@ TEST_F(GameFlowTest, EveryBossPhaseLastsAboutAsLongAsItWasTunedToAtFullPowerAndA
         std::vector<double> seconds;  // each phase's length, the stages' phases in order
     };
     const Fight fights[] = {
-        {kMaxPower, {1, 2, 3}, {15.4, 16.0, 16.0, 13.5, 7.4, 15.2, 16.5, 13.4, 9.7, 11.9, 13.9}},
+        {kMaxPower, {1, 2, 3}, {15.4, 16.0, 16.0, 13.5, 7.4, 15.2, 16.5, 13.4, 11.9, 11.9, 13.9}},
         {0, {1}, {66.6, 68.8, 68.8}},
     };
     constexpr double kSlack = 1.5;

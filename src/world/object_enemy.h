@@ -122,6 +122,8 @@ public:
     // callback that heals it and registers itself again would otherwise hold
     // the fight open for good.
     void SetHP(int32_t hp) { hp_ = keptKillable_ ? std::min(hp, hp_) : hp; }
+    // Whether it stands within the reach bounds.
+    bool IsWithinReach() const;
     int32_t GetMinimumHP() const { return minimumHp_; }
     void SetMinimumHP(int32_t hp) { minimumHp_ = hp; }
     // Calls the script back when damage takes the hit points across hp; registered by a
@@ -177,12 +179,19 @@ public:
     // The ended enemy's bounds: the player's ship can go below it, clear of its body,
     // and shoot up at it from anywhere across.
     static constexpr double kReachLeft = 16, kReachRight = 368, kReachTop = 24, kReachBottom = 224;
+    // Less than a pixel in four seconds: no move anyone made it for.
+    static constexpr double kStillStep = 1.0 / 256;
 
 protected:
     // Whether nothing its script would still have done can end the enemy's fight
     // any more, while its stage may be waiting for it to die: a stage script has
-    // read its storage, and its script has failed.
-    virtual bool MustBeKeptKillable() const { return watched_ && HasThreadFailed(); }
+    // read its storage, and its script has ended (failed or returned).
+    virtual bool MustBeKeptKillable() const { return watched_ && IsThreadFinished(); }
+    // Whether, kept killable, it is held within the reach wherever it goes: one
+    // whose script failed was on no way off the field that it chose. One whose
+    // script returned may still leave as it was made to (our sentinel backs off),
+    // and is brought within the reach only once it stands still out of it.
+    virtual bool MustBeHeldInReach() const { return HasThreadFailed(); }
 
     int PushMainFunction() override;
     void BeforeResume() override;
@@ -191,13 +200,19 @@ protected:
 private:
     // Nothing its script would have done later (come back to the field, lift a
     // shield, end a last phase that a floor on its HP holds up) can happen any
-    // more, and its HP callbacks run only when it is hit. So, every frame: it
-    // lets go of its parent where it stands and is held within the reach bounds
-    // (at their edge, however it is pushed), takes a radius when it has none and
-    // none is still to come (its type's r, else its picture's, else the radius it
-    // was built with), and loses a floor above 0 on its HP and its immunity to
-    // ordinary shots. From then on its hit points never rise (SetHP).
-    void KeepKillable();
+    // more, and its HP callbacks run only when it is hit. So, every frame: with
+    // holdPlace, it lets go of its parent where it stands and is held within the
+    // reach bounds (at their edge, however it is pushed); it takes a radius when
+    // it has none and none is still to come (its type's r, else its picture's,
+    // else the radius it was built with), and loses a floor above 0 on its HP and
+    // its immunity to ordinary shots. From then on its hit points never rise (SetHP).
+    void KeepKillable(bool holdPlace);
+    // Out of the reach with nothing moving it: no mover of its own (one that
+    // turns around stops for a step only while a mover runs), and hardly
+    // (kStillStep) off where its last step left it, which also holds a parent
+    // that carried it on. Not exactly where it was: the movers that glide it
+    // can leave a velocity of a rounding error.
+    bool StandsStillOutOfReach() const;
     // The common step of every pattern: a bullet at the muzzle offset, set up as the
     // cannon says (laser or homing, velocity, life, z, proof). Null when none was free.
     Object_Bullet* FireBullet(const Cannon& cannon, Vec2 muzzle);
@@ -207,6 +222,8 @@ private:
     int32_t hp_ = 1;
     int32_t minimumHp_ = 0;
     bool keptKillable_ = false;
+    // Where its last step left it.
+    Vec2 lastPlace_;
     std::vector<Cannon> cannons_;
     int32_t spriteAngle_ = 0;
     int32_t definitionId_ = 0;

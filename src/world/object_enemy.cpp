@@ -42,6 +42,7 @@ void Object_Enemy::Reset() {
     angle_ = 0;
     minimumHp_ = 0;
     keptKillable_ = false;
+    overruledNoted_ = 0;
     lastPlace_ = {std::nan(""), std::nan("")};
     hp_ = 1;
     drops_ = {};

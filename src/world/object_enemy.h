@@ -122,8 +122,18 @@ public:
     // callback that heals it and registers itself again would otherwise hold
     // the fight open for good.
     void SetHP(int32_t hp) { hp_ = keptKillable_ ? std::min(hp, hp_) : hp; }
+    // Whether its script has ended while its stage may be waiting for it, so that
+    // KeepKillable now overrules what would keep it from being shot down.
+    bool IsKeptKillable() const { return keptKillable_; }
+    // Whether, kept killable, it is also held within the reach wherever it is sent.
+    bool IsHeldInReach() const { return keptKillable_ && MustBeHeldInReach(); }
     // Whether it stands within the reach bounds.
     bool IsWithinReach() const;
+    // The kinds of call that KeepKillable overrules.
+    enum class Overruled : uint8_t { kHeal = 1, kShield = 2, kFloor = 4, kImmunity = 8, kMove = 16 };
+    // True the first time for each kind, until the enemy is reset: a call made
+    // every frame is to be said once.
+    bool NoteOverruled(Overruled kind);
     int32_t GetMinimumHP() const { return minimumHp_; }
     void SetMinimumHP(int32_t hp) { minimumHp_ = hp; }
     // Calls the script back when damage takes the hit points across hp; registered by a
@@ -222,6 +232,8 @@ private:
     int32_t hp_ = 1;
     int32_t minimumHp_ = 0;
     bool keptKillable_ = false;
+    // The kinds of overruled call already noted (Overruled bits).
+    uint8_t overruledNoted_ = 0;
     // Where its last step left it.
     Vec2 lastPlace_;
     std::vector<Cannon> cannons_;

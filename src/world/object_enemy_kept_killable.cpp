@@ -23,6 +23,13 @@ bool Object_Enemy::StandsStillOutOfReach() const {
     return std::abs(at.x - lastPlace_.x) < kStillStep && std::abs(at.y - lastPlace_.y) < kStillStep;
 }
 
+bool Object_Enemy::NoteOverruled(Overruled kind) {
+    const auto bit = static_cast<uint8_t>(kind);
+    if (overruledNoted_ & bit) return false;
+    overruledNoted_ |= bit;
+    return true;
+}
+
 void Object_Enemy::KeepKillable(bool holdPlace) {
     keptKillable_ = true;
     if (holdPlace) {

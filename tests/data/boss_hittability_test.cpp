@@ -7,6 +7,7 @@
 // it left (a shield, a floor on its HP, a way off the field, no radius of its
 // type's) keeps it from being shot down; so it is with an enemy its stage
 // watches once that one's script has ended, but for its place when it returned.
+// What the rule overrules of a later call is said once, at the call's line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,6 +319,70 @@ TEST_F(OurBosses, LeaveOrdinaryEnemiesWhoseScriptFailsToDriftAway) {
         if (watched) {
             EXPECT_EQ(enemy->GetPosition(), (Vec2{Object_Enemy::kReachLeft, kY}));
         }
+    }
+}
+
+// A call that the rule overrules once a boss's main has ended is said once on
+// standard error, at the script's line -- a helper's that acts on the boss
+// every frame, or the boss's own HP callback -- with the reference's section;
+// nothing is said of a call that the rule leaves as it is.
+TEST_F(OurBosses, SayOnceAtTheScriptsLineWhatTheRuleOverrulesOnceTheirMainHasEnded) {
+    const struct {
+        const char* name;
+        const char* helper;    // the call the helper makes on the boss every frame; null: no helper
+        const char* callback;  // the boss's HP callback, registered again each time; null: none
+        const char* said;      // "file:line: call", or null for nothing said
+    } cases[] = {
+        {"a helper heals it", "SetHP(GetHP() + 1)", nullptr, "meddler0.lua:4: SetHP on the enemy \"said0\""},
+        {"a helper shields it", "SetHitR(0)", nullptr, "meddler1.lua:4: SetHitR on the enemy \"said1\""},
+        {"a helper floors its HP", "SetMinimumHP(5)", nullptr, "meddler2.lua:4: SetMinimumHP on the enemy"},
+        {"a helper makes it immune", "SetAntiBullet(true)", nullptr, "meddler3.lua:4: SetAntiBullet on the enemy"},
+        {"a helper moves it beside the field", "SetPos(-60, 100)", nullptr, "meddler4.lua:4: SetPos on the enemy"},
+        {"a helper gives it a parent", "setFollowee(me, true)", nullptr,
+         "meddler5.lua:4: setFollowee on the enemy"},
+        {"its callback refills its gauge", nullptr, "SetHP(3000)", "said6.lua:4: SetHP on the enemy"},
+        {"calls it leaves as they are",
+         "SetHP(GetHP()) SetHitR(12) SetMinimumHP(0) SetAntiBullet(false) SetPos(100, 150)", nullptr, nullptr},
+        {"a callback that hurts it", nullptr, "SetHP(GetHP() - 1)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(&c - cases);
+        // The helper's call on its line 4 (its setting line is line 1); me is the helper.
+        if (c.helper) {
+            DefineType("meddler" + n,
+                       std::string("function main() local me = GetObjectID()\n  while true do\n    WithObject(Argv(0), function() ") + c.helper +
+                           " end)\n    Wait(0)\n  end\nend\n");
+        }
+        // The boss's callback on its line 4.
+        const std::string callback =
+            c.callback ? std::string("local function phase()\n  ") + c.callback + " SetHPCallback(GetHP() - 4, phase)\n" +
+                             "end\n"
+                       : "\n\n\n";
+        Object_Boss* boss =
+            NewBoss("said" + n,
+                    "initialize = InitializeBoss\n" + callback +
+                        "function main() Wait(5) AttachBossHPGauge(0, 3000, 'BOSS') SetHPCallback(2996, phase) " +
+                        (c.helper ? "CreateEnemyWithParams(100, 150, 'meddler" + n + "', GetObjectID()) " : "") + "end\n",
+                    3000, 20);
+        ASSERT_NE(boss, nullptr);
+        testing::internal::CaptureStderr();
+        for (int frame = 1; frame <= 40; ++frame) ShotFrame();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(boss->IsKeptKillable());
+        if (c.callback) {
+            EXPECT_LT(boss->GetHP(), 2990) << "no hits to call its callback back";
+        }
+        if (!c.said) {
+            EXPECT_EQ(log.find("overruled"), std::string::npos) << log;
+            continue;
+        }
+        const size_t at = log.find(c.said);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_NE(log.find("(see \"Once main has ended\" under \"Bosses\" in data/script/README.md)", at),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("overruled", at + std::string(c.said).size() + 20), std::string::npos) << "said again\n" << log;
     }
 }
 

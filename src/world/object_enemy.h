@@ -48,8 +48,9 @@ public:
     void Initialize() override;
     // Follows a dead mother; otherwise one script step, movers, velocity, and death on
     // leaving the area. An enemy already dead does nothing more. One that its stage
-    // waits for and whose script can no longer end its fight is first kept within
-    // the player's reach and open to ordinary shots (KeepKillable).
+    // waits for and whose script can no longer end its fight is first kept open to
+    // ordinary shots, and within the player's reach unless it may still leave as
+    // it was made to (KeepKillable).
     void Update() override;
     // In relative-angle mode the enemy stands at its own distance from the parent,
     // in the direction of the parent's absolute angle.

@@ -19,6 +19,7 @@ extern "C" {
 #include "core/sound.h"
 #include "core/trig.h"
 #include "script/argument_error.h"
+#include "script/overruled_call.h"
 #include "script/script_error.h"
 #include "script/script_place.h"
 #include "world/controlee_stack.h"
@@ -133,6 +134,14 @@ int Spawn(lua_State* L, const char* function, double x, double y, const char* na
     return child->GetId();
 }
 
+// Says so when the call has sent an enemy held within the reach out of it, or
+// onto a parent it lets go of.
+void SayWhenMovedOutOfReach(lua_State* L, Object& object, const char* call) {
+    auto* enemy = dynamic_cast<Object_Enemy*>(&object);
+    if (enemy && enemy->IsHeldInReach() && (!enemy->IsWithinReach() || enemy->HasFollowee()))
+        SayOverruledCall(L, *enemy, Object_Enemy::Overruled::kMove, call);
+}
+
 }  // namespace
 
 void SetEnemyScriptScene(IEnemyScriptScene* scene) { g_scene = scene; }
@@ -196,6 +205,7 @@ bool setFollowee(lua_State* L, int id, bool keep) {
     if (!parent) return false;
     if (!top.SetFollowee(parent, keep))
         Raise(L, "%s: following object %d would make the object its own parent", "setFollowee", id);
+    SayWhenMovedOutOfReach(L, top, "setFollowee");
     return true;
 }
 
@@ -208,6 +218,7 @@ bool setMother(lua_State* L, int id, bool follow, double rate) {
     if (!mother) Raise(L, "%s: object %d is not an enemy", "setMother", id);
     if (!top.SetMother(mother, static_cast<float>(rate), follow))
         Raise(L, "%s: enemy %d as the mother would make the enemy its own mother or parent", "setMother", id);
+    SayWhenMovedOutOfReach(L, top, "setMother");
     return true;
 }
 
@@ -231,21 +242,27 @@ double GetX(lua_State* L) { return AnyObject(L, "GetX").GetX(); }
 
 void SetX(lua_State* L, double x) {
     CheckFinite(L, "SetX", 1, {x});
-    AnyObject(L, "SetX").SetX(x);
+    Object& top = AnyObject(L, "SetX");
+    top.SetX(x);
+    SayWhenMovedOutOfReach(L, top, "SetX");
 }
 
 double GetY(lua_State* L) { return AnyObject(L, "GetY").GetY(); }
 
 void SetY(lua_State* L, double y) {
     CheckFinite(L, "SetY", 1, {y});
-    AnyObject(L, "SetY").SetY(y);
+    Object& top = AnyObject(L, "SetY");
+    top.SetY(y);
+    SayWhenMovedOutOfReach(L, top, "SetY");
 }
 
 void GetPos(lua_State* L, double* x, double* y) { AnyObject(L, "GetPos").GetPos(*x, *y); }
 
 void SetPos(lua_State* L, double x, double y) {
     CheckFinite(L, "SetPos", 1, {x, y});
-    AnyObject(L, "SetPos").SetPos(x, y);
+    Object& top = AnyObject(L, "SetPos");
+    top.SetPos(x, y);
+    SayWhenMovedOutOfReach(L, top, "SetPos");
 }
 
 double GetAbsoluteX(lua_State* L) { return AnyObject(L, "GetAbsoluteX").GetAbsoluteX(); }
@@ -324,6 +341,7 @@ double GetHitR(lua_State* L) { return AnyObject(L, "GetHitR").GetHitRadius(); }
 void SetHitR(lua_State* L, int r) {
     Object& top = AnyObject(L, "SetHitR");
     if (auto* enemy = dynamic_cast<Object_Enemy*>(&top)) {
+        if (r <= 0 && enemy->IsKeptKillable()) SayOverruledCall(L, *enemy, Object_Enemy::Overruled::kShield, "SetHitR");
         enemy->SetHitRadiusAfter(0, r);
     } else {
         top.SetHitRadius(r);
@@ -332,7 +350,11 @@ void SetHitR(lua_State* L, int r) {
 
 void SetHitRAfter(lua_State* L, int steps, int r) { Enemy(L, "_SetHitRAfter").SetHitRadiusAfter(steps, r); }
 
-void SetAntiBullet(lua_State* L, bool flag) { Enemy(L, "SetAntiBullet").SetAntiBullet(flag); }
+void SetAntiBullet(lua_State* L, bool flag) {
+    Object_Enemy& top = Enemy(L, "SetAntiBullet");
+    if (flag && top.IsKeptKillable()) SayOverruledCall(L, top, Object_Enemy::Overruled::kImmunity, "SetAntiBullet");
+    top.SetAntiBullet(flag);
+}
 
 void SetAntiBomb(lua_State* L, bool flag) { Enemy(L, "SetAntiBomb").SetAntiBomb(flag); }
 
@@ -368,9 +390,17 @@ void SetItemNum(lua_State* L, int power, int point, int bomb, int life) {
 
 int GetHP(lua_State* L) { return Enemy(L, "GetHP").GetHP(); }
 
-void SetHP(lua_State* L, int hp) { Enemy(L, "SetHP").SetHP(hp); }
+void SetHP(lua_State* L, int hp) {
+    Object_Enemy& top = Enemy(L, "SetHP");
+    if (hp > top.GetHP() && top.IsKeptKillable()) SayOverruledCall(L, top, Object_Enemy::Overruled::kHeal, "SetHP");
+    top.SetHP(hp);
+}
 
-void SetMinimumHP(lua_State* L, int hp) { Enemy(L, "SetMinimumHP").SetMinimumHP(hp); }
+void SetMinimumHP(lua_State* L, int hp) {
+    Object_Enemy& top = Enemy(L, "SetMinimumHP");
+    if (hp > 0 && top.IsKeptKillable()) SayOverruledCall(L, top, Object_Enemy::Overruled::kFloor, "SetMinimumHP");
+    top.SetMinimumHP(hp);
+}
 
 // Cannons: an index out of range means cannon 0
 

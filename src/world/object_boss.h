@@ -20,6 +20,7 @@ public:
 
 protected:
     bool MustBeKeptKillable() const override { return IsThreadFinished(); }
+    bool MustBeHeldInReach() const override { return true; }
 
 private:
     std::unordered_set<ObjectId> hitThisFrame_;

@@ -42,6 +42,8 @@ void Object_Enemy::Reset() {
     angle_ = 0;
     minimumHp_ = 0;
     keptKillable_ = false;
+    overruledNoted_ = 0;
+    lastPlace_ = {std::nan(""), std::nan("")};
     hp_ = 1;
     drops_ = {};
     transferRate_ = 1.0f;
@@ -117,7 +119,10 @@ void Object_Enemy::Update() {
     UpdateMovers();
     if (laterHitRadiusSteps_ > 0 && --laterHitRadiusSteps_ == 0) hitRadius_ = laterHitRadius_;
     SetPos(x_ + vx_, y_ + vy_);
-    if (!dead_ && MustBeKeptKillable()) KeepKillable();
+    if (!dead_ && MustBeKeptKillable()) {
+        KeepKillable(MustBeHeldInReach() || StandsStillOutOfReach());
+    }
+    lastPlace_ = GetPosition();
     if (IsOutOfArea()) dead_ = true;
 }
 

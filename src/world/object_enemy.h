@@ -48,8 +48,9 @@ public:
     void Initialize() override;
     // Follows a dead mother; otherwise one script step, movers, velocity, and death on
     // leaving the area. An enemy already dead does nothing more. One that its stage
-    // waits for and whose script can no longer end its fight is first kept within
-    // the player's reach and open to ordinary shots (KeepKillable).
+    // waits for and whose script can no longer end its fight is first kept open to
+    // ordinary shots, and within the player's reach unless it may still leave as
+    // it was made to (KeepKillable).
     void Update() override;
     // In relative-angle mode the enemy stands at its own distance from the parent,
     // in the direction of the parent's absolute angle.
@@ -122,6 +123,18 @@ public:
     // callback that heals it and registers itself again would otherwise hold
     // the fight open for good.
     void SetHP(int32_t hp) { hp_ = keptKillable_ ? std::min(hp, hp_) : hp; }
+    // Whether its script has ended while its stage may be waiting for it, so that
+    // KeepKillable now overrules what would keep it from being shot down.
+    bool IsKeptKillable() const { return keptKillable_; }
+    // Whether, kept killable, it is also held within the reach wherever it is sent.
+    bool IsHeldInReach() const { return keptKillable_ && MustBeHeldInReach(); }
+    // Whether it stands within the reach bounds.
+    bool IsWithinReach() const;
+    // The kinds of call that KeepKillable overrules.
+    enum class Overruled : uint8_t { kHeal = 1, kShield = 2, kFloor = 4, kImmunity = 8, kMove = 16 };
+    // True the first time for each kind, until the enemy is reset: a call made
+    // every frame is to be said once.
+    bool NoteOverruled(Overruled kind);
     int32_t GetMinimumHP() const { return minimumHp_; }
     void SetMinimumHP(int32_t hp) { minimumHp_ = hp; }
     // Calls the script back when damage takes the hit points across hp; registered by a
@@ -178,12 +191,19 @@ public:
     // The ended enemy's bounds: the player's ship can go below it, clear of its body,
     // and shoot up at it from anywhere across.
     static constexpr double kReachLeft = 16, kReachRight = 368, kReachTop = 24, kReachBottom = 224;
+    // Less than a pixel in four seconds: no move anyone made it for.
+    static constexpr double kStillStep = 1.0 / 256;
 
 protected:
     // Whether nothing its script would still have done can end the enemy's fight
     // any more, while its stage may be waiting for it to die: a stage script has
-    // read its storage, and its script has failed.
-    virtual bool MustBeKeptKillable() const { return watched_ && HasThreadFailed(); }
+    // read its storage, and its script has ended (failed or returned).
+    virtual bool MustBeKeptKillable() const { return watched_ && IsThreadFinished(); }
+    // Whether, kept killable, it is held within the reach wherever it goes: one
+    // whose script failed was on no way off the field that it chose. One whose
+    // script returned may still leave as it was made to (our sentinel backs off),
+    // and is brought within the reach only once it stands still out of it.
+    virtual bool MustBeHeldInReach() const { return HasThreadFailed(); }
 
     int PushMainFunction() override;
     void BeforeResume() override;
@@ -192,13 +212,19 @@ protected:
 private:
     // Nothing its script would have done later (come back to the field, lift a
     // shield, end a last phase that a floor on its HP holds up) can happen any
-    // more, and its HP callbacks run only when it is hit. So, every frame: it
-    // lets go of its parent where it stands and is held within the reach bounds
-    // (at their edge, however it is pushed), takes a radius when it has none and
-    // none is still to come (its type's r, else its picture's, else the radius it
-    // was built with), and loses a floor above 0 on its HP and its immunity to
-    // ordinary shots. From then on its hit points never rise (SetHP).
-    void KeepKillable();
+    // more, and its HP callbacks run only when it is hit. So, every frame: with
+    // holdPlace, it lets go of its parent where it stands and is held within the
+    // reach bounds (at their edge, however it is pushed); it takes a radius when
+    // it has none and none is still to come (its type's r, else its picture's,
+    // else the radius it was built with), and loses a floor above 0 on its HP and
+    // its immunity to ordinary shots. From then on its hit points never rise (SetHP).
+    void KeepKillable(bool holdPlace);
+    // Out of the reach with nothing moving it: no mover of its own (one that
+    // turns around stops for a step only while a mover runs), and hardly
+    // (kStillStep) off where its last step left it, which also holds a parent
+    // that carried it on. Not exactly where it was: the movers that glide it
+    // can leave a velocity of a rounding error.
+    bool StandsStillOutOfReach() const;
     // The common step of every pattern: a bullet at the muzzle offset, set up as the
     // cannon says (laser or homing, velocity, life, z, proof). Null when none was free.
     Object_Bullet* FireBullet(const Cannon& cannon, Vec2 muzzle);
@@ -208,6 +234,10 @@ private:
     int32_t hp_ = 1;
     int32_t minimumHp_ = 0;
     bool keptKillable_ = false;
+    // The kinds of overruled call already noted (Overruled bits).
+    uint8_t overruledNoted_ = 0;
+    // Where its last step left it.
+    Vec2 lastPlace_;
     std::vector<Cannon> cannons_;
     int32_t spriteAngle_ = 0;
     int32_t definitionId_ = 0;

@@ -1,6 +1,7 @@
 // What keeps an enemy that its stage waits for killable once its script can no
 // longer end the fight: the stage always ends, whatever the script left.
 #include <algorithm>
+#include <cmath>
 
 #include "world/enemy_definition_table.h"
 #include "world/object_enemy.h"
@@ -11,15 +12,35 @@ static_assert(Object_Enemy::kReachLeft == Object_Player::kFieldLeft &&
                   Object_Enemy::kReachTop == Object_Player::kFieldTop,
               "across and at the top, the reach is where the ship itself can go");
 
-void Object_Enemy::KeepKillable() {
-    keptKillable_ = true;
-    // Its place on the field, wherever a parent it no longer follows would take it.
+bool Object_Enemy::IsWithinReach() const {
     const Vec2 at = GetPosition();
-    followee_ = {};
-    // Held at the edge, its velocity left as it is: the movers that glide it
-    // along add to the velocity and take off again what they added, so one
-    // that ends leaves it standing where it was held, not drifting back.
-    SetPos(std::clamp(at.x, kReachLeft, kReachRight), std::clamp(at.y, kReachTop, kReachBottom));
+    return at.x >= kReachLeft && at.x <= kReachRight && at.y >= kReachTop && at.y <= kReachBottom;
+}
+
+bool Object_Enemy::StandsStillOutOfReach() const {
+    if (GetMoverCount() > 0 || IsWithinReach()) return false;
+    const Vec2 at = GetPosition();
+    return std::abs(at.x - lastPlace_.x) < kStillStep && std::abs(at.y - lastPlace_.y) < kStillStep;
+}
+
+bool Object_Enemy::NoteOverruled(Overruled kind) {
+    const auto bit = static_cast<uint8_t>(kind);
+    if (overruledNoted_ & bit) return false;
+    overruledNoted_ |= bit;
+    return true;
+}
+
+void Object_Enemy::KeepKillable(bool holdPlace) {
+    keptKillable_ = true;
+    if (holdPlace) {
+        // Its place on the field, wherever a parent it no longer follows would take it.
+        const Vec2 at = GetPosition();
+        followee_ = {};
+        // Held at the edge, its velocity left as it is: the movers that glide it
+        // along add to the velocity and take off again what they added, so one
+        // that ends leaves it standing where it was held, not drifting back.
+        SetPos(std::clamp(at.x, kReachLeft, kReachRight), std::clamp(at.y, kReachTop, kReachBottom));
+    }
 
     if (hitRadius_ <= 0 && !HasHitRadiusToCome()) {
         const EnemyDefinition* type = FindEnemyDefinition(nameKey_);

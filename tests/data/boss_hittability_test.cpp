@@ -6,9 +6,12 @@
 // the one it keeps while its script runs. Once its script has ended, nothing
 // it left (a shield, a floor on its HP, a way off the field, no radius of its
 // type's) keeps it from being shot down; so it is with an enemy its stage
-// watches once that one's script has failed, and only then.
+// watches once that one's script has ended, but for its place when it returned.
+// What the rule overrules of a later call is said once, at the call's line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "display/graphic_definitions.h"
@@ -247,19 +250,22 @@ TEST_F(OurBosses, StopAtTheEdgeOfThePlayersReachOnceTheirScriptHasEnded) {
     }
 }
 
-// A type with r = 0 that gives its radius only in main takes, once its main has
-// failed before that, a third of the smaller side of its standing picture; with
-// no picture, the radius an enemy is built with.
-TEST_F(OurBosses, TakeTheirPicturesRadiusWhenTheirTypeHasNone) {
+// A boss shielded until its main gives it a radius takes, once its main has
+// failed before that, its type's r; for a type with r = 0, a third of the
+// smaller side of its standing picture; with no picture, the radius an enemy
+// is built with.
+TEST_F(OurBosses, TakeTheirTypesRadiusElseTheirPictures) {
     const struct {
         const char* name;
         const char* key;  // the graphic's animation; null: the type names no graphic
         int w, h;
+        int typeR;
         int radius;
     } cases[] = {
-        {"standing picture", "MoveStop", 90, 60, 20},
-        {"a single picture", "Main", 48, 51, 16},
-        {"no picture", nullptr, 0, 0, Object_Enemy::kBuiltHitRadius},
+        {"standing picture", "MoveStop", 90, 60, 0, 20},
+        {"a single picture", "Main", 48, 51, 0, 16},
+        {"no picture", nullptr, 0, 0, 0, Object_Enemy::kBuiltHitRadius},
+        {"a type's r beside its picture", "MoveStop", 90, 60, 14, 14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,8 +278,10 @@ TEST_F(OurBosses, TakeTheirPicturesRadiusWhenTheirTypeHasNone) {
         const std::string type = "bare" + std::to_string(&c - cases);
         dir.Write("data/enemy/" + type + ".lua",
                   "setting = { name = '" + type + "', " + (c.key ? "graph = 'look', " : "") +
-                      "hp = 30, r = 0, item = { 0, 0, 0, 0 } }\n"
-                      "function main() Wait(5) AttachBossHPGauge(0, 30, 'BOSS') SetSpriteZom(1.2) SetHitR(25) end\n");
+                      "hp = 30, r = " + std::to_string(c.typeR) +
+                      ", item = { 0, 0, 0, 0 } }\n"
+                      "function main() SetHitR(0) Wait(5) AttachBossHPGauge(0, 30, 'BOSS') SetSpriteZom(1.2) "
+                      "SetHitR(25) end\n");
         LoadEnemyDefinition("data/enemy/" + type + ".lua");
         world->Clear();
         Object_Boss* boss = world->NewBoss(kX, kY, NameId(type.c_str()), {});
@@ -311,6 +319,125 @@ TEST_F(OurBosses, LeaveOrdinaryEnemiesWhoseScriptFailsToDriftAway) {
         if (watched) {
             EXPECT_EQ(enemy->GetPosition(), (Vec2{Object_Enemy::kReachLeft, kY}));
         }
+    }
+}
+
+// A call that the rule overrules once a boss's main has ended is said once on
+// standard error, at the script's line -- a helper's that acts on the boss
+// every frame, or the boss's own HP callback -- with the reference's section;
+// nothing is said of a call that the rule leaves as it is.
+TEST_F(OurBosses, SayOnceAtTheScriptsLineWhatTheRuleOverrulesOnceTheirMainHasEnded) {
+    const struct {
+        const char* name;
+        const char* helper;    // the call the helper makes on the boss every frame; null: no helper
+        const char* callback;  // the boss's HP callback, registered again each time; null: none
+        const char* said;      // "file:line: call", or null for nothing said
+    } cases[] = {
+        {"a helper heals it", "SetHP(GetHP() + 1)", nullptr, "meddler0.lua:4: SetHP on the enemy \"said0\""},
+        {"a helper shields it", "SetHitR(0)", nullptr, "meddler1.lua:4: SetHitR on the enemy \"said1\""},
+        {"a helper floors its HP", "SetMinimumHP(5)", nullptr, "meddler2.lua:4: SetMinimumHP on the enemy"},
+        {"a helper makes it immune", "SetAntiBullet(true)", nullptr, "meddler3.lua:4: SetAntiBullet on the enemy"},
+        {"a helper moves it beside the field", "SetPos(-60, 100)", nullptr, "meddler4.lua:4: SetPos on the enemy"},
+        {"a helper gives it a parent", "setFollowee(me, true)", nullptr,
+         "meddler5.lua:4: setFollowee on the enemy"},
+        {"its callback refills its gauge", nullptr, "SetHP(3000)", "said6.lua:4: SetHP on the enemy"},
+        {"calls it leaves as they are",
+         "SetHP(GetHP()) SetHitR(12) SetMinimumHP(0) SetAntiBullet(false) SetPos(100, 150)", nullptr, nullptr},
+        {"a callback that hurts it", nullptr, "SetHP(GetHP() - 1)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(&c - cases);
+        // The helper's call on its line 4 (its setting line is line 1); me is the helper.
+        if (c.helper) {
+            DefineType("meddler" + n,
+                       std::string("function main() local me = GetObjectID()\n  while true do\n    WithObject(Argv(0), function() ") + c.helper +
+                           " end)\n    Wait(0)\n  end\nend\n");
+        }
+        // The boss's callback on its line 4.
+        const std::string callback =
+            c.callback ? std::string("local function phase()\n  ") + c.callback + " SetHPCallback(GetHP() - 4, phase)\n" +
+                             "end\n"
+                       : "\n\n\n";
+        Object_Boss* boss =
+            NewBoss("said" + n,
+                    "initialize = InitializeBoss\n" + callback +
+                        "function main() Wait(5) AttachBossHPGauge(0, 3000, 'BOSS') SetHPCallback(2996, phase) " +
+                        (c.helper ? "CreateEnemyWithParams(100, 150, 'meddler" + n + "', GetObjectID()) " : "") + "end\n",
+                    3000, 20);
+        ASSERT_NE(boss, nullptr);
+        testing::internal::CaptureStderr();
+        for (int frame = 1; frame <= 40; ++frame) ShotFrame();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(boss->IsKeptKillable());
+        if (c.callback) {
+            EXPECT_LT(boss->GetHP(), 2990) << "no hits to call its callback back";
+        }
+        if (!c.said) {
+            EXPECT_EQ(log.find("overruled"), std::string::npos) << log;
+            continue;
+        }
+        const size_t at = log.find(c.said);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_NE(log.find("(see \"Once main has ended\" under \"Bosses\" in data/script/README.md)", at),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("overruled", at + std::string(c.said).size() + 20), std::string::npos) << "said again\n" << log;
+    }
+}
+
+// A watched enemy whose main has returned may still leave as it was made to,
+// and is brought within the player's reach, letting go of its parent, only
+// once it stands still out of it: not while a mover turns it around there, nor
+// while it rides a parent that moves; and a velocity of a rounding error left
+// by the mover that took it there does not count as moving.
+TEST_F(OurBosses, BringWatchedEnemiesWhoseMainReturnedWithinReachOnlyWhenTheyStandStillOutOfIt) {
+    const struct {
+        const char* name;
+        const char* main;
+        bool leaves;       // it leaves the area; else it ends at (x, y)
+        double x, y;
+        bool rides;        // it still follows its parent at the end
+    } cases[] = {
+        // Up past the reach's top, where its velocity is 0 for one step, then down and away.
+        {"turned around above the reach by a mover", "SetVelocity(0, -4) AddMover(Mover.Accelerate, -1, 0, 0.0625)",
+         true, 0, 0, false},
+        {"backing off the top", "AddMover(Mover.Accelerate, -1, 0, -0.04)", true, 0, 0, false},
+        {"parked beside the field by a mover", "AddMover(Mover.MoveTo, 30, -60, 100, 0.5) Wait(40)", false,
+         Object_Enemy::kReachLeft, kY, false},
+        {"creeping beside the field", "SetPos(-60, 100) SetVelocity(0, 1e-9)", false, Object_Enemy::kReachLeft,
+         kY, false},
+        {"riding a helper that stops beside the field",
+         "local carrier = CreateEnemy(GetX(), GetY(), 'blob') "
+         "WithObject(carrier, function() AddMover(Mover.MoveTo, 30, -60, 100, 0.5) end) setFollowee(carrier, true)",
+         false, Object_Enemy::kReachLeft, kY, false},
+        {"riding a helper that stands within reach",
+         "local carrier = CreateEnemy(100, 150, 'blob') setFollowee(carrier, true)", false, kX, kY, true},
+    };
+    DefineType("blob", "function main() while true do Wait(0) end end\n", 10, 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string type = "leaving" + std::to_string(&c - cases);
+        DefineType(type, std::string("function main() ") + c.main + " end\n", 30, 20);
+        world->Clear();
+        Object_Enemy* enemy = Spawn(type, kX, kY);
+        ASSERT_NE(enemy, nullptr);
+        enemy->MarkWatched();
+        double longestStep = 0;
+        for (int frame = 1; frame <= 400 && world->GetEnemies().IsInPlay(enemy); ++frame) {
+            const Vec2 from = enemy->GetPosition();
+            Frame();
+            longestStep = std::max(longestStep, std::hypot(enemy->GetX() - from.x, enemy->GetY() - from.y));
+        }
+        EXPECT_TRUE(enemy->IsThreadFinished());
+        EXPECT_EQ(!world->GetEnemies().IsInPlay(enemy), c.leaves);
+        if (c.leaves) {
+            EXPECT_LT(longestStep, 10) << "brought back on its way";
+            continue;
+        }
+        EXPECT_NEAR(enemy->GetPosition().x, c.x, 1e-3);
+        EXPECT_NEAR(enemy->GetPosition().y, c.y, 1e-3);
+        EXPECT_EQ(enemy->GetFollowee() != nullptr, c.rides);
     }
 }
 

@@ -1,10 +1,10 @@
 // A stage that holds its timeline while its boss or its mid-boss lives always
-// goes on: whatever the enemy's script left when it failed (the boss's, when
-// it ended), a ship that then fires from below it shoots it down, and an
-// enemy that dies as its mother does takes its storage along. A mid-boss whose
-// script returns is still free to leave the field as it was made to. A watch
-// whose enemy lives on without the key it judges by lets the timeline go on,
-// and says so.
+// goes on: whatever the enemy's script left when it ended, by an error or by
+// returning, a ship that then fires from below it shoots it down, and an enemy
+// that dies as its mother does takes its storage along. A mid-boss whose
+// script returns is still free to leave the field as it was made to; one that
+// then stands still out of reach is brought within it. A watch whose enemy
+// lives on without the key it judges by lets the timeline go on, and says so.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +45,11 @@ void PrintTo(const WatchRow& row, std::ostream* out) { *out << row.name; }
 const char kHelpers[] =
     "setting = { name = 'keeper', graph = 'enemy6', hp = 10, r = 0, item = { 0, 0, 0, 0 } }\n"
     "function main() while true do Wait(0) end end\n";
+// One that was to lift a ward's shield (the ward's id is its argument), and
+// fails first.
+const char kLifter[] =
+    "setting = { name = 'lifter', graph = 'enemy6', hp = 10, r = 0, item = { 0, 0, 0, 0 } }\n"
+    "function main() Wait(30) SetSpriteZom(1.2) WithObject(Argv(0), function() SetHitR(24) end) end\n";
 const char kShortLived[] =
     "setting = { name = 'mayfly', graph = 'enemy6', hp = 10, r = 0, item = { 0, 0, 0, 0 } }\n"
     "function main() Wait(90) Die() end\n";
@@ -150,6 +155,89 @@ const WatchRow kRows[] = {
      "  SetSpriteZom(1.2)\n"
      "end\n",
      true},
+    // Its script shows its gauge, shields it and returns.
+    {"MidBossShieldedAsItsScriptReturns", false,
+     "setting = { name = 'ward', graph = 'enemy7', hp = 6000, r = 24, item = { 0, 0, 0, 0 } }\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  AddMover(Mover.MoveTo, 60, GetX(), 110, 0.5)\n"
+     "  Wait(60)\n"
+     "  AttachRingHPGauge(0, 6000)\n"
+     "  SetHitR(0)\n"
+     "end\n",
+     true},
+    // It leaves lifting its shield to a helper, whose script fails first.
+    {"MidBossLeavingItsShieldToAHelperThatFails", false,
+     "setting = { name = 'ward', graph = 'enemy7', hp = 6000, r = 24, item = { 0, 0, 0, 0 } }\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  AddMover(Mover.MoveTo, 60, GetX(), 110, 0.5)\n"
+     "  Wait(60)\n"
+     "  AttachRingHPGauge(0, 6000)\n"
+     "  SetHitR(0)\n"
+     "  CreateEnemyWithParams(100, 60, 'lifter', GetObjectID())\n"
+     "end\n",
+     true},
+    {"MidBossFlooredAsItsScriptReturns", false,
+     "setting = { name = 'ward', graph = 'enemy7', hp = 6000, r = 24, item = { 0, 0, 0, 0 } }\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  AddMover(Mover.MoveTo, 60, GetX(), 110, 0.5)\n"
+     "  Wait(60)\n"
+     "  SetMinimumHP(1)\n"
+     "end\n",
+     true},
+    {"MidBossImmuneToShotsAsItsScriptReturns", false,
+     "setting = { name = 'ward', graph = 'enemy7', hp = 6000, r = 24, item = { 0, 0, 0, 0 } }\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  AddMover(Mover.MoveTo, 60, GetX(), 110, 0.5)\n"
+     "  Wait(60)\n"
+     "  SetAntiBullet(true)\n"
+     "end\n",
+     true},
+    // An HP callback heals it and registers itself again.
+    {"MidBossHealedByItsCallbackAfterItsScriptReturned", false,
+     "setting = { name = 'ward', graph = 'enemy7', hp = 6000, r = 24, item = { 0, 0, 0, 0 } }\n"
+     "local function heal() SetHP(6000) SetHPCallback(5800, heal) end\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  AddMover(Mover.MoveTo, 60, GetX(), 110, 0.5)\n"
+     "  Wait(60)\n"
+     "  SetHPCallback(5800, heal)\n"
+     "end\n",
+     true},
+    // Its post is beside the field, far inside the area.
+    {"MidBossParkedBesideTheFieldAsItsScriptReturns", false,
+     "setting = { name = 'ward', graph = 'enemy7', hp = 6000, r = 24, item = { 0, 0, 0, 0 } }\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  AddMover(Mover.MoveTo, 60, -60, 110, 0.5)\n"
+     "  Wait(60)\n"
+     "end\n",
+     true},
+    // A mover takes it there after its script has returned.
+    {"MidBossCarriedBesideTheFieldAfterItsScriptReturns", false,
+     "setting = { name = 'ward', graph = 'enemy7', hp = 6000, r = 24, item = { 0, 0, 0, 0 } }\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  AddMover(Mover.MoveTo, 60, GetX(), 110, 0.5)\n"
+     "  Wait(60)\n"
+     "  AddMover(Mover.MoveTo, 20, -60, 110, 0.5)\n"
+     "end\n",
+     true},
+    // It rides a helper that takes it there and stays.
+    {"MidBossRidingAHelperThatStopsBesideTheField", false,
+     "setting = { name = 'ward', graph = 'enemy7', hp = 6000, r = 24, item = { 0, 0, 0, 0 } }\n"
+     "function main()\n"
+     "  Storage.alive = 1\n"
+     "  AddMover(Mover.MoveTo, 60, GetX(), 110, 0.5)\n"
+     "  Wait(60)\n"
+     "  local carrier = CreateEnemy(GetX(), GetY(), 'keeper')\n"
+     "  WithObject(carrier, function() AddMover(Mover.MoveTo, 20, -60, 110, 0.5) end)\n"
+     "  setFollowee(carrier, true)\n"
+     "end\n",
+     true},
     // Its script returns as it backs off, untouched: it leaves, and so its
     // stage goes on.
     {"MidBossBackingOffAsItsScriptReturns", false,
@@ -170,6 +258,7 @@ TEST_P(WatchedEnemies, AreShotDownOrGoneAndTheStageGoesOn) {
     WriteEnemy("ward", row.ward);
     WriteEnemy("keeper", kHelpers);
     WriteEnemy("mayfly", kShortLived);
+    WriteEnemy("lifter", kLifter);
     LoadGame();
     const std::string watch = row.boss ? "Boss" : "Guard";
     WriteStage(kStage, "1,CALL,Spawn" + watch + ",ward,192,-40,alive\n" +  //

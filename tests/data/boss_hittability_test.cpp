@@ -361,7 +361,7 @@ TEST_F(OurBosses, SayOnceAtTheScriptsLineWhatTheRuleOverrulesOnceTheirMainHasEnd
         const std::string callback =
             c.callback ? std::string("local function phase()\n  ") + c.callback + " SetHPCallback(GetHP() - 4, phase)\n" +
                              "end\n"
-                       : "\n\n\n";
+                       : "local function phase() end\n\n\n";
         Object_Boss* boss =
             NewBoss("said" + n,
                     "initialize = InitializeBoss\n" + callback +

@@ -44,6 +44,8 @@ void Object_Enemy::Reset() {
     keptKillable_ = false;
     overruledNoted_ = 0;
     lastPlace_ = {std::nan(""), std::nan("")};
+    framesOutOfReach_ = 0;
+    broughtIn_ = false;
     hp_ = 1;
     drops_ = {};
     transferRate_ = 1.0f;
@@ -120,7 +122,9 @@ void Object_Enemy::Update() {
     if (laterHitRadiusSteps_ > 0 && --laterHitRadiusSteps_ == 0) hitRadius_ = laterHitRadius_;
     SetPos(x_ + vx_, y_ + vy_);
     if (!dead_ && MustBeKeptKillable()) {
-        KeepKillable(MustBeHeldInReach() || StandsStillOutOfReach());
+        framesOutOfReach_ = IsWithinReach() ? 0 : framesOutOfReach_ + 1;
+        if (StandsStillOutOfReach() || framesOutOfReach_ > kWayOffFrames) broughtIn_ = true;
+        KeepKillable(MustBeHeldInReach() || broughtIn_);
     }
     lastPlace_ = GetPosition();
     if (IsOutOfArea()) dead_ = true;

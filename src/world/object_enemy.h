@@ -127,7 +127,7 @@ public:
     // KeepKillable now overrules what would keep it from being shot down.
     bool IsKeptKillable() const { return keptKillable_; }
     // Whether, kept killable, it is also held within the reach wherever it is sent.
-    bool IsHeldInReach() const { return keptKillable_ && MustBeHeldInReach(); }
+    bool IsHeldInReach() const { return keptKillable_ && (MustBeHeldInReach() || broughtIn_); }
     // Whether it stands within the reach bounds.
     bool IsWithinReach() const;
     // The kinds of call that KeepKillable overrules.
@@ -193,6 +193,11 @@ public:
     static constexpr double kReachLeft = 16, kReachRight = 368, kReachTop = 24, kReachBottom = 224;
     // Less than a pixel in four seconds: no move anyone made it for.
     static constexpr double kStillStep = 1.0 / 256;
+    // Ten seconds out of reach without leaving the area: longer than any way
+    // off the field takes (our sentinel is gone within two), so one still out
+    // there is kept there by something (a mover that never ends, a parent
+    // whose script goes on) and not on its way out.
+    static constexpr int32_t kWayOffFrames = 600;
 
 protected:
     // Whether nothing its script would still have done can end the enemy's fight
@@ -202,7 +207,8 @@ protected:
     // Whether, kept killable, it is held within the reach wherever it goes: one
     // whose script failed was on no way off the field that it chose. One whose
     // script returned may still leave as it was made to (our sentinel backs off),
-    // and is brought within the reach only once it stands still out of it.
+    // and is brought within the reach, and held there, only once it stands still
+    // out of it or has stayed out of it for kWayOffFrames.
     virtual bool MustBeHeldInReach() const { return HasThreadFailed(); }
 
     int PushMainFunction() override;
@@ -238,6 +244,10 @@ private:
     uint8_t overruledNoted_ = 0;
     // Where its last step left it.
     Vec2 lastPlace_;
+    // Frames in a row it has spent out of reach since it was kept killable.
+    int32_t framesOutOfReach_ = 0;
+    // Brought within the reach once, and held there from then on.
+    bool broughtIn_ = false;
     std::vector<Cannon> cannons_;
     int32_t spriteAngle_ = 0;
     int32_t definitionId_ = 0;

@@ -228,6 +228,9 @@ TEST_F(OurBosses, StopAtTheEdgeOfThePlayersReachOnceTheirScriptHasEnded) {
         {"drifting left while its script runs", "SetVelocity(-3, 0) while true do Wait(0) end", kX - 3 * 160, kY},
     };
     DefineType("blob", "function main() while true do Wait(0) end end\n", 10, 8);
+    DefineType("pacer",
+               "function main() while true do SetVelocity(0, 1) Wait(29) SetVelocity(0, -1) Wait(29) end end\n", 10,
+               8);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Object_Boss* boss = NewBoss("edge" + std::to_string(&c - cases),
@@ -358,7 +361,7 @@ TEST_F(OurBosses, SayOnceAtTheScriptsLineWhatTheRuleOverrulesOnceTheirMainHasEnd
         const std::string callback =
             c.callback ? std::string("local function phase()\n  ") + c.callback + " SetHPCallback(GetHP() - 4, phase)\n" +
                              "end\n"
-                       : "\n\n\n";
+                       : "local function phase() end\n\n\n";
         Object_Boss* boss =
             NewBoss("said" + n,
                     "initialize = InitializeBoss\n" + callback +
@@ -390,7 +393,9 @@ TEST_F(OurBosses, SayOnceAtTheScriptsLineWhatTheRuleOverrulesOnceTheirMainHasEnd
 // and is brought within the player's reach, letting go of its parent, only
 // once it stands still out of it: not while a mover turns it around there, nor
 // while it rides a parent that moves; and a velocity of a rounding error left
-// by the mover that took it there does not count as moving.
+// by the mover that took it there does not count as moving. One kept out of
+// reach for good, by a mover that never ends or a parent that never stops,
+// is brought in once it has been out there longer than any way off takes.
 TEST_F(OurBosses, BringWatchedEnemiesWhoseMainReturnedWithinReachOnlyWhenTheyStandStillOutOfIt) {
     const struct {
         const char* name;
@@ -413,8 +418,16 @@ TEST_F(OurBosses, BringWatchedEnemiesWhoseMainReturnedWithinReachOnlyWhenTheySta
          false, Object_Enemy::kReachLeft, kY, false},
         {"riding a helper that stands within reach",
          "local carrier = CreateEnemy(100, 150, 'blob') setFollowee(carrier, true)", false, kX, kY, true},
+        {"parked beside the field with a mover that never ends",
+         "SetPos(-60, 100) AddMover(Mover.SetVelocity, -1, 0, 0)", false, Object_Enemy::kReachLeft, kY, false},
+        {"riding a helper that paces beside the field for ever",
+         "SetPos(-60, 100) local carrier = CreateEnemy(GetX(), GetY(), 'pacer') setFollowee(carrier, true)", false,
+         Object_Enemy::kReachLeft, std::nan(""), false},
     };
     DefineType("blob", "function main() while true do Wait(0) end end\n", 10, 8);
+    DefineType("pacer",
+               "function main() while true do SetVelocity(0, 1) Wait(29) SetVelocity(0, -1) Wait(29) end end\n", 10,
+               8);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string type = "leaving" + std::to_string(&c - cases);
@@ -424,7 +437,8 @@ TEST_F(OurBosses, BringWatchedEnemiesWhoseMainReturnedWithinReachOnlyWhenTheySta
         ASSERT_NE(enemy, nullptr);
         enemy->MarkWatched();
         double longestStep = 0;
-        for (int frame = 1; frame <= 400 && world->GetEnemies().IsInPlay(enemy); ++frame) {
+        for (int frame = 1; frame <= Object_Enemy::kWayOffFrames + 200 && world->GetEnemies().IsInPlay(enemy);
+             ++frame) {
             const Vec2 from = enemy->GetPosition();
             Frame();
             longestStep = std::max(longestStep, std::hypot(enemy->GetX() - from.x, enemy->GetY() - from.y));
@@ -436,7 +450,10 @@ TEST_F(OurBosses, BringWatchedEnemiesWhoseMainReturnedWithinReachOnlyWhenTheySta
             continue;
         }
         EXPECT_NEAR(enemy->GetPosition().x, c.x, 1e-3);
-        EXPECT_NEAR(enemy->GetPosition().y, c.y, 1e-3);
+        if (std::isnan(c.y))
+            EXPECT_TRUE(enemy->IsWithinReach());
+        else
+            EXPECT_NEAR(enemy->GetPosition().y, c.y, 1e-3);
         EXPECT_EQ(enemy->GetFollowee() != nullptr, c.rides);
     }
 }

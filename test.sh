@@ -6,11 +6,7 @@ cd "$(dirname "$0")"
 tools/install-deps.sh test
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DORVENNA_SANITIZE=ON > /dev/null
 cmake --build build/test --parallel "$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456
-export SDL_AUDIODRIVER=dummy
+. tests/support/test_environment.sh
 cd build/test
 # -noreset: an X server resets itself whenever its last client leaves, and a
 # window test that connects during that reset finds no server (SDL then falls

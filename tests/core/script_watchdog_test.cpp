@@ -54,7 +54,8 @@ using ::testing::Not;
 using namespace std::chrono_literals;
 
 // A backstop for a watchdog that never fires: the case fails, killed by the
-// alarm. The limits here are a second or less, and no case's own waits come
+// alarm. The limits here are a second or less (but for the calls of one
+// frame, which have a backstop of their own), and no case's own waits come
 // to more than 3.2 s: a loaded machine may stretch them many times over.
 constexpr unsigned kAlarmSeconds = 30;
 constexpr char kStuck[] = "string.rep('a', 40):find(string.rep('a*', 40) .. 'b')";
@@ -124,27 +125,33 @@ TEST(ScriptWatchdog, NamesTheCallAndTheLastLineSeen) {
     }
 }
 
-// Many calls, each short beside the limit (a loaded machine may hold one
-// up for a fifth of it), that together run twice the limit, then a wait
-// outside any call longer than the limit. Spread over frames (one call a
-// frame, as the game spreads its hooks), they never come near the limit;
-// within one frame they hold it up as one long call would, and the game ends
-// naming the last. A call waits in the game (a C call) or on a command it
-// runs: a child's exit is no sign of a stop.
+// Many calls, each short beside the limit of 3 s (a command, started by the
+// hundred on a machine loaded many times over, has been seen to take a
+// second), then a wait outside any call longer than the limit. Spread over
+// frames (one call a frame, as the game spreads its hooks), 500 of them, 5 s
+// of calls, never come near the limit; within one frame they hold it up as
+// one long call would, and the game ends naming the last: they go on until
+// it does, since a loaded machine may hold the watchdog's ticks back for
+// longer than any fixed number of calls would last. A call waits in the game
+// (a C call) or on a command it runs: a child's exit is no sign of a stop.
 constexpr char kWaitInTheGame[] = "";
 constexpr char kWaitOnACommand[] = "os.execute('sleep 0.01')";
+constexpr int kFramesOfCalls = 500;
+// The backstop for a watchdog that never ends a frame's calls: many times
+// the limit.
+constexpr unsigned kManyCallsAlarmSeconds = 120;
 
 [[noreturn]] void RunManyShortCalls(bool frameByFrame, const char* wait) {
-    alarm(kAlarmSeconds);
-    SetScriptCallTimeLimit(1);
+    alarm(kManyCallsAlarmSeconds);
+    SetScriptCallTimeLimit(3);
     lua_State* L = WatchedState();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; !frameByFrame || i < kFramesOfCalls; ++i) {
         if (frameByFrame) AdvanceScriptWatchdogFrame();
         ScriptCallBudget budget(i % 2 ? "odd" : "even", "the frame");
         RunChunk(L, std::string("for i = 1, 3000 do end ") + wait);
         if (!*wait) std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(1200ms);
+    std::this_thread::sleep_for(3500ms);
     lua_close(L);
     std::exit(0);
 }
@@ -155,8 +162,8 @@ TEST(ScriptWatchdog, AddsUpTheCallsOfOneFrame) {
     for (const char* wait : {kWaitInTheGame, kWaitOnACommand}) {
         SCOPED_TRACE(wait);
         EXPECT_EXIT(RunManyShortCalls(false, wait), ::testing::ExitedWithCode(1),
-                    ::testing::AllOf(HasSubstr("orvenna: Script calls have held up one frame of the game for 1 "
-                                               "second, so the game ends.\nThe last call: "),
+                    ::testing::AllOf(HasSubstr("orvenna: Script calls have held up one frame of the game for 3 "
+                                               "seconds, so the game ends.\nThe last call: "),
                                      ::testing::ContainsRegex("The last call: (odd|even) of 'the frame'\n")));
     }
 }

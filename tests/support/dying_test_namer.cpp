@@ -5,14 +5,24 @@
 // running test's name is kept, and each of those ends writes it to standard
 // error, once. A run that ends well prints nothing of it.
 //
+// The name goes where standard error went as the run started, though the
+// test may have captured standard error since (as gtest's CaptureStderr
+// does) and would take the name down with it; so does what the test had
+// written into the capture by then (a data error's message, a sanitizer's
+// report), which no one would read otherwise.
+//
 // So is a test that runs too long: CTest kills a run that passes its TIMEOUT
 // with no word of where it was. Each CTest entry gives its TIMEOUT in
 // ORVENNA_TEST_TIMEOUT too; when nine tenths of it have passed, the running
 // test is named and the run ends as a failure, before CTest's kill.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,10 +30,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-
-// The sanitizers' runtime, when it is linked in, calls this back as it ends
-// the process after a report.
-extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,14 +46,22 @@ pid_t g_testProcess = 0;
 std::atomic<bool> g_running{false};
 std::atomic<bool> g_named{false};
 struct sigaction g_previous[NSIG];
+// Standard output and error as the run started, kept on descriptors of their
+// own; -1 where one was closed.
+int g_startOutput = -1;
+int g_startError = -1;
 
-void WriteError(const char* text, size_t length) {
+void Write(int fd, const char* text, size_t length) {
     while (length > 0) {
-        const ssize_t written = write(STDERR_FILENO, text, length);
+        const ssize_t written = write(fd, text, length);
         if (written <= 0) return;
         text += written;
         length -= static_cast<size_t>(written);
     }
+}
+
+void WriteError(const char* text, size_t length) {
+    Write(g_startError >= 0 ? g_startError : STDERR_FILENO, text, length);
 }
 
 void WriteError(const char* text) { WriteError(text, strlen(text)); }
@@ -95,6 +111,32 @@ void StartTimeLimit() {
     timer_settime(timer, 0, &when, nullptr);
 }
 
+bool SameFile(int a, int b) {
+    struct stat first = {}, second = {};
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// What the test wrote into a capture of standard output or error (a file
+// put in the stream's place), its last 64 KiB, after the name.
+void ShowCapture(int fd, int startFd, const char* stream) {
+    struct stat captured = {};
+    if (startFd < 0 || SameFile(fd, startFd) || fstat(fd, &captured) != 0 || !S_ISREG(captured.st_mode)) return;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return;
+    constexpr off_t kShown = 64 << 10;
+    if (captured.st_size > kShown) lseek(file, captured.st_size - kShown, SEEK_SET);
+    WriteError("[ CAPTURED ] what it had written to its captured standard ");
+    WriteError(stream);
+    WriteError(":\n");
+    char block[4096];
+    for (ssize_t got; (got = read(file, block, sizeof block)) > 0;) WriteError(block, static_cast<size_t>(got));
+    WriteError("[ CAPTURED ] (end)\n");
+    close(file);
+}
+
 void NameTheRunningTest(const char* how) {
     if (!g_running || getpid() != g_testProcess || g_named.exchange(true)) return;
     WriteError("\n[  DIED    ] ");
@@ -102,6 +144,32 @@ void NameTheRunningTest(const char* how) {
     WriteError(": the test process ended inside it (");
     WriteError(how);
     WriteError("); the tests after it in this run did not run\n");
+    ShowCapture(STDOUT_FILENO, g_startOutput, "output");
+    ShowCapture(STDERR_FILENO, g_startError, "error");
+}
+
+void OnSanitizerDeath() { NameTheRunningTest("a sanitizer's report"); }
+
+// Each sanitizer's runtime that is loaded calls the callback back as it ends
+// the process after a report. GCC links one runtime for each (ASan's and
+// UBSan's), each with a callback of its own, so each is asked by name in its
+// own library, not through the one name the program's own calls reach.
+void SetSanitizerDeathCallbacks() {
+    std::vector<std::string> libraries;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (*info->dlpi_name) static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &libraries);
+    for (const std::string& library : libraries) {
+        void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!handle) continue;
+        using SetCallback = void (*)(void (*)());
+        if (const auto set = reinterpret_cast<SetCallback>(dlsym(handle, "__sanitizer_set_death_callback")))
+            set(OnSanitizerDeath);
+        dlclose(handle);
+    }
 }
 
 void OnFatalSignal(int signal, siginfo_t* info, void*) {
@@ -123,8 +191,9 @@ class DyingTestNamer : public testing::EmptyTestEventListener {
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         for (int signal : kFatalSignals) sigaction(signal, &action, &g_previous[signal]);
-        if (__sanitizer_set_death_callback)
-            __sanitizer_set_death_callback([] { NameTheRunningTest("a sanitizer's report"); });
+        g_startOutput = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 10);
+        g_startError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
+        SetSanitizerDeathCallbacks();
         std::atexit([] { NameTheRunningTest("exit"); });
         std::at_quick_exit([] { NameTheRunningTest("quick_exit"); });
         g_testProcess = getpid();

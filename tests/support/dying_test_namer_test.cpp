@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@ extern "C" {
 #include <lauxlib.h>
 }
 
+#include "core/data_error.h"
 #include "support/hidden_run.h"
 
 namespace {
@@ -69,6 +71,13 @@ void Die(const std::string& how) {
         const std::unique_ptr<char[]> block(new char[8]);
         volatile size_t past = 8;  // unknown to the compiler, seen by the sanitizer
         block[past] = 1;
+    } else if (how == "undefined behaviour, captured") {
+        testing::internal::CaptureStderr();
+        volatile int largest = std::numeric_limits<int>::max();  // unknown to the compiler
+        std::printf("%d\n", largest + 1);
+    } else if (how == "data error, captured") {
+        testing::internal::CaptureStderr();
+        FatalDataError(DataError("data/stage/stage1.csv", 3, "a cell that is no number"));
     }
 }
 
@@ -101,11 +110,12 @@ private:
 // This program, running only the hidden tests with the death asked for, with
 // the time limit given (none when empty).
 ChildRun RunDyingTests(const std::string& how, const std::string& timeLimit = "") {
-    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> variables = {
-        "ASAN_OPTIONS=" + (sanitizerOptions ? std::string(sanitizerOptions) + ":" : std::string()) +
-            "exitcode=" + std::to_string(kSanitizerStatus),
-        std::string(kDeathVariable) + "=" + how};
+    std::vector<std::string> variables = {std::string(kDeathVariable) + "=" + how};
+    for (const char* sanitizer : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* options = std::getenv(sanitizer);
+        variables.push_back(std::string(sanitizer) + "=" + (options ? std::string(options) + ":" : std::string()) +
+                            "exitcode=" + std::to_string(kSanitizerStatus));
+    }
     if (!timeLimit.empty()) variables.push_back(std::string(kTimeLimitVariable) + "=" + timeLimit);
     return RunHiddenTests("HiddenDyingTest.*", variables, kChildSeconds);
 }
@@ -122,17 +132,24 @@ std::string Status(int status) { return "status " + std::to_string(status); }
 TEST(DyingTest, IsNamedInTheOutputAndTheRunEndsAsItWould) {
     struct Death {
         std::string how, end;
+        // What the test wrote to a capture of standard error, shown after the
+        // name; empty: no capture.
+        std::string captured = {};
     };
     std::vector<Death> deaths = {
 #ifdef __SANITIZE_ADDRESS__
         {"fault", Status(kSanitizerStatus)},  // the sanitizer reports it
         {"heap overflow", Status(kSanitizerStatus)},
+        // UBSan's own runtime reports it, with a death callback of its own.
+        {"undefined behaviour, captured", Status(kSanitizerStatus), "runtime error: signed integer overflow"},
 #else
         {"fault", Signal(SIGSEGV)},
 #endif
         {"abort", Signal(SIGABRT)},
         {"lua panic", Status(EXIT_FAILURE)},  // Lua's panic exits so
         {"quick_exit", Status(3)},
+        {"data error, captured", Status(EXIT_FAILURE),
+         "orvenna: data/stage/stage1.csv:3: a cell that is no number\n"},
     };
     for (const Death& death : deaths) {
         SCOPED_TRACE(death.how);
@@ -140,9 +157,17 @@ TEST(DyingTest, IsNamedInTheOutputAndTheRunEndsAsItWould) {
         EXPECT_EQ(End(run.status), death.end) << run.output;
         // Once, though a fault may be seen both by the signal handler and by
         // the sanitizer's report that follows it.
-        EXPECT_EQ(Count(run.output, "[  DIED    ] HiddenDyingTest.Dies: the test process ended inside it ("), 1u)
-            << run.output;
+        const std::string named = "[  DIED    ] HiddenDyingTest.Dies: the test process ended inside it (";
+        EXPECT_EQ(Count(run.output, named), 1u) << run.output;
         EXPECT_EQ(Count(run.output, "DIED"), 1u) << run.output;
+        if (death.captured.empty()) {
+            EXPECT_EQ(run.output.find("CAPTURED"), std::string::npos) << run.output;
+        } else {
+            const size_t shown = run.output.find("[ CAPTURED ] what it had written to its captured standard error:\n",
+                                                 run.output.find(named));
+            EXPECT_NE(shown, std::string::npos) << run.output;
+            if (shown != std::string::npos) EXPECT_NE(run.output.find(death.captured, shown), std::string::npos);
+        }
     }
     // A run that ends well says nothing of it.
     const ChildRun run = RunDyingTests("");

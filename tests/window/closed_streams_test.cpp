@@ -2,7 +2,9 @@
 // launcher's `>&-` or `2>&-` leaves it. Whatever the game then writes there
 // (a mod's lines, the watchdog's message) must go nowhere: written into the
 // game's connection to the X server, it would freeze the window for good.
-// The game must play on and end when asked.
+// Nor may a read of its input take anything from a file or connection the
+// game opened in its place: a closed input reads as an empty one. The game
+// must play on and end when asked.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -68,6 +70,19 @@ const std::vector<Closed> kEachAndAll = {
 
 }  // namespace
 
+// What a script reads of its input: the line (nil at the end) and the error
+// (nil for none), in a file of the game's folder.
+constexpr char kReadTheInput[] =
+    "local read, failed = io.read('*l')\n"
+    "local wrote = io.open('wrote', 'w')\n"
+    "wrote:write(tostring(read) .. ' ' .. tostring(failed))\n"
+    "wrote:close()\n";
+// An input that is empty, or closed and given /dev/null: its end, no error.
+// In the place of a closed one, the game's first connection to the X server
+// would have no line yet, and say so with an error; one with events waiting
+// would give them up.
+constexpr char kReadNothing[] = "nil nil";
+
 // A script's lines on both streams once the window is open, and a look at
 // its input; the game then plays on until a SIGTERM, which it answers as a
 // closed window.
@@ -77,11 +92,8 @@ TEST_P(ClosedStreams, TheScriptsLinesGoNowhereAndTheGamePlaysOn) {
     game.Write(kSystemScript, ReadSourceFile(kSystemScript) +
                                   "io.stderr:write('a line on standard error\\n')\n"
                                   "print('a line on standard output')\n"
-                                  "io.stdout:flush()\n"
-                                  "local read = io.read('*l')\n"
-                                  "local wrote = io.open('wrote', 'w')\n"
-                                  "wrote:write(tostring(read))\n"
-                                  "wrote:close()\n");
+                                  "io.stdout:flush()\n" +
+                                  kReadTheInput);
     const pid_t pid = StartClosed(game, row);
     ASSERT_GT(pid, 0);
     int status = 0;
@@ -89,7 +101,7 @@ TEST_P(ClosedStreams, TheScriptsLinesGoNowhereAndTheGamePlaysOn) {
         FAIL() << "the start-up scripts never ran (status " << status << "): " << ReadFile(game.Path(kErrorFile));
     }
     // The lines went where they were meant to, or nowhere; nothing was read.
-    EXPECT_EQ(ReadFile(game.Path("wrote")), "nil");
+    EXPECT_EQ(ReadFile(game.Path("wrote")), kReadNothing);
     if (!IsClosed(row, STDOUT_FILENO)) {
         EXPECT_EQ(ReadFile(game.Path(kOutputFile)), "a line on standard output\n");
     }
@@ -109,8 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Each, ClosedStreams, testing::ValuesIn(kEachAndAll),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The watchdog ends a start-up script that never returns: its message goes
-// to standard error as its box shows, and the box's OK ends the game with a
-// failure, as the box says.
+// to standard error as its box shows, the line the script printed before
+// (still in standard output's buffer) is flushed after it, and the box's OK
+// ends the game with a failure, as the box says. Written into the game's
+// connection to the X server, either would leave the OK doing nothing.
 class ClosedStreamsUnderTheWatchdog : public ClosedStreams {};
 
 TEST_P(ClosedStreamsUnderTheWatchdog, TheBoxsOkEndsTheGame) {
@@ -122,7 +136,8 @@ TEST_P(ClosedStreamsUnderTheWatchdog, TheBoxsOkEndsTheGame) {
     const std::string count = "CallInstructionLimit\t10000000";
     ASSERT_NE(limits.find(count), std::string::npos);
     game.Write("data/setting/Script.tsv", limits.replace(limits.find(count), count.size(), "CallInstructionLimit\t0"));
-    game.Write(kSystemScript, ReadSourceFile(kSystemScript) + "while true do end\n");
+    game.Write(kSystemScript, ReadSourceFile(kSystemScript) + "print('a line on standard output')\n" +
+                                  kReadTheInput + "while true do end\n");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     const pid_t pid = StartClosed(game, row);
@@ -152,6 +167,10 @@ TEST_P(ClosedStreamsUnderTheWatchdog, TheBoxsOkEndsTheGame) {
                           << " s of its box's OK (killed): the box's OK did nothing";
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(game.Path("wrote")), kReadNothing);
+    if (!IsClosed(row, STDOUT_FILENO)) {
+        EXPECT_EQ(ReadFile(game.Path(kOutputFile)), "a line on standard output\n");
+    }
     if (!IsClosed(row, STDERR_FILENO)) {
         EXPECT_NE(ReadFile(game.Path(kErrorFile)).find("Script not responding: A script call has not returned"),
                   std::string::npos)

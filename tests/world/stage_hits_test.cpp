@@ -224,6 +224,13 @@ TEST_F(StageTest, EnemyBodyContactAndTheNearestEnemy) {
     EXPECT_EQ(world->GetHomingTarget(), &near);
     EXPECT_FALSE(world->TestEnemyBody(far));  // a farther one does not take over
     EXPECT_EQ(world->GetHomingTarget(), &near);
+    // Nor one straight above, nearer along x alone: the distance is |dx| + |dy|.
+    Object_Enemy above;
+    above.SetHitRadius(6);
+    above.SetPos(192, 368 - 30);
+    EXPECT_FALSE(world->TestEnemyBody(above));
+    EXPECT_EQ(world->GetHomingTarget(), &near);
+    EXPECT_EQ(world->nearestDistance, 14);
     near.SetPos(192 + 7, 368 + 7);
     EXPECT_TRUE(world->TestEnemyBody(near));
 }

@@ -2,8 +2,14 @@
 // enemies and the boss, pick-up, conversations, exhausted pools and the reset.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
+extern "C" {
+#include <lauxlib.h>
+}
+
+#include "world/object_boss.h"
 #include "world/stage_fixture.h"
 
 namespace {
@@ -372,6 +378,37 @@ TEST_F(StageEnemyTest, ABossWithoutAHitRadiusTakesNoHitsEvenFromABeam) {
     Frame();
     EXPECT_EQ(boss->GetHP(), 3);
     EXPECT_EQ(SoundCount("ENEMY_HIT2"), 0);
+}
+
+// The storage of an object's life goes before the object starts again under
+// a new id, however that life ended: a boss killed, or replaced by the next
+// while it lives (which nothing else ends).
+TEST_F(StageEnemyTest, ABossStartedAgainTakesTheStorageOfItsLastLifeAlong) {
+    lua_State* L = GetScriptState();
+    const auto markOf = [L](int32_t id) {
+        const std::string code = "return getStorageElem(" + std::to_string(id) + ", 'mark')";
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        const std::string mark = lua_isnil(L, -1) ? "nil" : lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return mark;
+    };
+    const struct {
+        const char* name;
+        bool killed;
+    } ways[] = {{"killed, then a new boss", true}, {"replaced while it lives", false}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Object_Boss* boss = world->NewBoss(100, 100, NameId("blob"), {});
+        ASSERT_NE(boss, nullptr);
+        const int32_t id = boss->GetId();
+        const std::string mark = "__pop_storage(" + std::to_string(id) + ") Storage.mark = 'set'";
+        ASSERT_EQ(luaL_dostring(L, mark.c_str()), 0) << lua_tostring(L, -1);
+        ASSERT_EQ(markOf(id), "set");
+        if (way.killed) boss->SetDead(true);
+        ASSERT_EQ(world->NewBoss(100, 100, NameId("blob"), {}), boss);
+        EXPECT_NE(boss->GetId(), id);
+        EXPECT_EQ(markOf(id), "nil");
+    }
 }
 
 TEST_F(StageEnemyTest, ClearEmptiesEveryPoolAndTheControleeStack) {

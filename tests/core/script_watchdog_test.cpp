@@ -460,9 +460,12 @@ void StopAndContinue(pid_t game, const std::vector<pid_t>&) {
     HoldAndLet(8, 110ms, 95ms, [game] { kill(game, SIGSTOP); }, [game] { kill(game, SIGCONT); });
 }
 
-// A debugger's breaks, which no signal ends, under a limit of 0.5 s: every
+// A debugger's breaks, which no signal ends, under a limit of 2 s: every
 // thread held for 2.5 ticks after each quarter of one of running. Running
-// 0.15 s; 1.65 s in all.
+// 0.6 s; 6.6 s in all. A tick counts only when a let outlasts it, so a loaded
+// machine that wakes this holder late must do so by three quarters of a tick
+// (150 ms) at ten lets of the twelve before the limit is reached; at a limit
+// of 0.5 s, 37 ms did, at load 33.
 void BreakAgainAndAgain(pid_t, const std::vector<pid_t>& threads) {
     for (const pid_t thread : threads) {
         if (ptrace(PTRACE_SEIZE, thread, nullptr, nullptr) != 0) {
@@ -480,7 +483,7 @@ void BreakAgainAndAgain(pid_t, const std::vector<pid_t>& threads) {
     const auto letAll = [&threads] {
         for (const pid_t thread : threads) ptrace(PTRACE_CONT, thread, nullptr, nullptr);
     };
-    HoldAndLet(12, 12500us, 125ms, holdAll, letAll);
+    HoldAndLet(12, 50ms, 500ms, holdAll, letAll);
 }
 
 void Nothing(int) {}
@@ -544,7 +547,7 @@ TEST(ScriptWatchdog, OnlyTheTimeACallRunsCounts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::tuple<const char*, Holder, double> cases[] = {
         {"job control", StopAndContinue, 1},
-        {"a debugger", BreakAgainAndAgain, 0.5},
+        {"a debugger", BreakAgainAndAgain, 2},
         {"signals", WakeTheWatchdog, 0.3},
     };
     for (const auto& [name, holder, limit] : cases) {

@@ -228,9 +228,6 @@ TEST_F(OurBosses, StopAtTheEdgeOfThePlayersReachOnceTheirScriptHasEnded) {
         {"drifting left while its script runs", "SetVelocity(-3, 0) while true do Wait(0) end", kX - 3 * 160, kY},
     };
     DefineType("blob", "function main() while true do Wait(0) end end\n", 10, 8);
-    DefineType("pacer",
-               "function main() while true do SetVelocity(0, 1) Wait(29) SetVelocity(0, -1) Wait(29) end end\n", 10,
-               8);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Object_Boss* boss = NewBoss("edge" + std::to_string(&c - cases),
